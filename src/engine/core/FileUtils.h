@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+/// Finds and reads the game's files and owns the writable folder.
+///
+/// Lookup: a name is tried under each search path in order (relative paths are under the asset root),
+/// then under the asset root itself; the first existing file wins; "" when none. An existing absolute
+/// path is returned as it is. Results are cached until the search paths change. Main thread only.
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+    /// Forget the instance and every setting (tests start clean with this).
+    static void destroyInstance();
+
+    void setAssetRoot(const std::string& dir);
+    const std::string& assetRoot() const { return assetRoot_; }
+
+    /// Append a folder to the search paths; a folder that does not exist is added all the same.
+    void addSearchPath(const std::string& path);
+    void setSearchPaths(const std::vector<std::string>& paths);
+    const std::vector<std::string>& searchPaths() const { return searchPaths_; }
+
+    /// Full path of a file found through the search paths, or "" when there is none.
+    std::string fullPathForFilename(const std::string& name) const;
+    /// Resolve `name` next to the file `relativeTo` first, then through the search paths by bare name.
+    std::string fullPathFromRelativeFile(const std::string& name, const std::string& relativeTo) const;
+    bool isFileExist(const std::string& nameOrPath) const;
+
+    /// The file's text, "" when missing (logged once per name).
+    std::string getStringFromFile(const std::string& nameOrPath) const;
+    /// The file's bytes, empty when missing.
+    std::vector<uint8_t> getDataFromFile(const std::string& nameOrPath) const;
+    /// The file's bytes, or nullopt when it is missing or unreadable (tells missing from empty).
+    std::optional<std::vector<uint8_t>> readFile(const std::string& nameOrPath) const;
+
+    /// The lower-case extension with its dot (".plist"), "" when none.
+    static std::string lowerExtension(const std::string& path);
+
+    /// The writable folder; always ends in '/', created when missing.
+    std::string getWritablePath() const;
+    void setWritablePath(const std::string& dir);
+
+    /// Write through a temporary file in the same folder, flush, fsync and rename over `path`.
+    /// The old file stays intact if anything fails. Returns false (and logs) on failure.
+    static bool writeFileAtomically(const std::string& path, const void* data, size_t size);
+
+private:
+    FileUtils() = default;
+
+    std::string assetRoot_;
+    std::vector<std::string> searchPaths_;
+    std::string writablePath_;
+    mutable std::unordered_map<std::string, std::string> fullPathCache_;
+};
+
+} // namespace engine
