@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -43,21 +44,39 @@ public:
     /// The lower-case extension with its dot (".plist"), "" when none.
     static std::string lowerExtension(const std::string& path);
 
-    /// The writable folder; always ends in '/', created when missing.
+    /// The writable folder; always ends in '/', created when missing. Unless set, it is
+    /// $FENNARU_DATA_DIR, else $XDG_DATA_HOME/fennaru-dungeon, else ~/.local/share/fennaru-dungeon.
     std::string getWritablePath() const;
+    /// Use `dir` as the writable folder (the runner's --data; tests pass a temporary folder).
     void setWritablePath(const std::string& dir);
+    /// The default writable folder named by the environment (see getWritablePath), with a final '/'.
+    static std::string defaultWritablePath();
+
+    /// Make a folder and its missing parents. True when it exists afterwards.
+    static bool createDirectories(const std::string& dir);
 
     /// Write through a temporary file in the same folder, flush, fsync and rename over `path`.
     /// The old file stays intact if anything fails. Returns false (and logs) on failure.
     static bool writeFileAtomically(const std::string& path, const void* data, size_t size);
+    static bool writeFileAtomically(const std::string& path, const std::string& text) {
+        return writeFileAtomically(path, text.data(), text.size());
+    }
+    /// The temporary file writeFileAtomically uses for `path` (a leftover one is harmless).
+    static std::string temporaryPathFor(const std::string& path);
 
 private:
     FileUtils() = default;
 
+    std::string resolveSearchFolder(const std::string& folder) const;
+    std::string lookUp(const std::string& name) const;
+    void logMissingOnce(const std::string& name) const;
+
     std::string assetRoot_;
     std::vector<std::string> searchPaths_;
     std::string writablePath_;
+    mutable std::string resolvedWritablePath_;
     mutable std::unordered_map<std::string, std::string> fullPathCache_;
+    mutable std::unordered_set<std::string> loggedMissing_;
 };
 
 } // namespace engine

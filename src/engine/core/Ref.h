@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <utility>
 
 namespace engine {
@@ -27,6 +29,11 @@ public:
 
     /// Number of Ref objects alive in the process (for leak checks in tests).
     static long liveObjectCount();
+    /// Live objects per demangled class name. Filled in debug builds only (empty in release).
+    static std::map<std::string, long> liveObjectCountByType();
+    /// Makes the calling thread the one retain/release must run on (checked in debug builds).
+    /// The Director calls it when it is made; before that nothing is checked.
+    static void setMainThread();
 
 protected:
     Ref();
@@ -39,6 +46,25 @@ private:
     /// Shared with weak handles; cleared when this object dies.
     mutable std::shared_ptr<Ref*> weakSlot_;
 };
+
+/// Logs that `className` failed to initialise (the create idiom's failure path).
+void logCreateFailure(const char* className);
+
+/// The create idiom: `T* t = new T(); return finishCreate(t, t->init());`. On success the object is
+/// autoreleased and returned; on failure the half-built object is destroyed (its destructor must
+/// cope with partial init), the class is logged and null returned.
+template <typename T> T* finishCreate(T* object, bool initialised) {
+    if (!object) {
+        return nullptr;
+    }
+    if (!initialised) {
+        logCreateFailure(typeid(*object).name());
+        object->release();
+        return nullptr;
+    }
+    object->autorelease();
+    return object;
+}
 
 /// An owning handle: holds one reference while it points at an object.
 template <typename T> class RefPtr {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Geometry.h"
@@ -16,7 +17,15 @@ public:
     virtual int pixelsHigh() const = 0;
     /// The file or cache key the texture was made from ("" for a render target).
     virtual const std::string& key() const = 0;
+    /// True for an off-screen target: its pixels are points (texture scale 1) and its first stored
+    /// row is the bottom row of what was drawn into it.
+    virtual bool isRenderTarget() const { return false; }
+    /// Smooth (linear) sampling instead of the default nearest-neighbour.
+    virtual void setLinearFilter(bool linear) { (void)linear; }
 };
+
+/// How drawn pixels combine with what is under them: normal straight-alpha blending or additive.
+enum class BlendMode { Alpha, Additive };
 
 /// One corner of a drawn triangle.
 struct Vertex {
@@ -55,7 +64,15 @@ public:
     /// An off-screen target of the given pixel size, cleared to transparent.
     virtual RefPtr<Texture> createRenderTarget(int width, int height) = 0;
 
-    /// Read back the last finished frame (or the given target) as RGBA8 rows, top row first.
+    /// Blend mode of the following draws (Alpha until changed; beginFrame resets it).
+    virtual void setBlendMode(BlendMode mode) { (void)mode; }
+    /// The largest texture side in pixels this backend accepts.
+    virtual int maxTextureSize() const { return 8192; }
+    /// Draw calls (drawTriangles) since the last beginFrame, for benchmarks and tests.
+    virtual long drawCallCount() const { return 0; }
+
+    /// Read back the last finished frame (or the given target) as RGBA8 rows in stored order: the
+    /// frame top row first; a render target bottom row first (the way it is stored).
     /// Returns false when this backend cannot read pixels (the null renderer).
     virtual bool readPixels(const Texture* targetOrNullForFrame, int& width, int& height,
                             std::vector<uint8_t>& rgba) = 0;
