@@ -1,0 +1,165 @@
+// Prints timing figures for the media and host modules: effect plays, launch preloads, HTTP reply
+// delivery, sequential loopback GETs, shutdown with transfers in flight, stand-in calls and the
+// settings file. Run it from the build tree: build/<dir>/bench/media/media_bench
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/MixerAudioBackend.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/audio/WavFixture.h"
+#include "engine/core/Log.h"
+#include "engine/core/TaskQueue.h"
+#include "engine/host/DeploymentSettings.h"
+#include "engine/host/HostServices.h"
+#include "engine/host/JavaMethods.h"
+#include "engine/net/CurlHttpTransport.h"
+#include "engine/net/FakeHttpTransport.h"
+#include "engine/net/HttpClient.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <httplib.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace engine;
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+namespace {
+
+double microsecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+void report(const char* what, double value, const char* unit, double target) {
+    std::printf("%-52s %10.3f %s  (target <= %g %s) %s\n", what, value, unit, target, unit,
+                value <= target ? "ok" : "OVER");
+}
+
+void benchAudio(const fs::path& folder) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    std::vector<std::string> effects;
+    for (int i = 0; i < 10; ++i) {
+        effects.push_back("se_" + std::to_string(i) + ".wav");
+        test::writeToneWav((folder / effects.back()).string(), 0.3, 44100);
+    }
+    TaskQueue queue;
+    auto mixer = MixerAudioBackend::open([&](std::function<void()> t) { queue.post(std::move(t)); });
+    bool device = mixer != nullptr;
+    AudioEngine audio(device ? std::unique_ptr<AudioBackend>(std::move(mixer))
+                             : std::unique_ptr<AudioBackend>(std::make_unique<RecordingAudioBackend>()));
+    audio.setPathResolver([&](const std::string& name) { return (folder / name).string(); });
+    std::printf("audio backend: %s\n", audio.backend()->name());
+
+    auto start = Clock::now();
+    for (const std::string& e : effects) {
+        audio.preloadEffect(e);
+    }
+    report("ten launch preloads (0.3 s effects)", microsecondsSince(start) / 1000.0, "ms", 100.0);
+
+    constexpr int kPlays = 2000;
+    start = Clock::now();
+    for (int i = 0; i < kPlays; ++i) {
+        audio.playEffect(effects[static_cast<size_t>(i % 10)]);
+    }
+    report("play a preloaded effect, main-thread time", microsecondsSince(start) / kPlays, "us", 50.0);
+    audio.end();
+}
+
+void benchHttp() {
+    // Delivery of a reply on the main loop (fake transport, so only the client's own path counts).
+    {
+        TaskQueue queue;
+        auto owned = std::make_unique<FakeHttpTransport>();
+        FakeHttpTransport* fake = owned.get();
+        HttpClient client(std::move(owned), [&](std::function<void()> t) { queue.post(std::move(t)); });
+        fake->respond("https://h.example.invalid/a", 200, "12\n");
+        constexpr int kReplies = 2000;
+        int calls = 0;
+        for (int i = 0; i < kReplies; ++i) {
+            client.send({.url = "https://h.example.invalid/a"}, [&](const HttpResponse&) { ++calls; });
+        }
+        auto start = Clock::now();
+        queue.drain();
+        report("deliver one HTTP reply on the main loop", microsecondsSince(start) / 1000.0 / kReplies, "ms",
+               0.1);
+    }
+
+    httplib::Server server;
+    server.Get(
+        "/n", [](const httplib::Request&, httplib::Response& res) { res.set_content("12\n", "text/plain"); });
+    std::atomic<bool> release{false};
+    server.Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
+        for (int i = 0; i < 400 && !release; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        res.set_content("late", "text/plain");
+    });
+    int port = server.bind_to_any_port("127.0.0.1");
+    std::thread serverThread([&] { server.listen_after_bind(); });
+    while (!server.is_running()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::string base = "http://127.0.0.1:" + std::to_string(port);
+    {
+        TaskQueue queue;
+        HttpClient client(std::make_unique<CurlHttpTransport>(),
+                          [&](std::function<void()> t) { queue.post(std::move(t)); });
+        auto start = Clock::now();
+        for (int i = 0; i < 100; ++i) {
+            bool done = false;
+            client.send({.url = base + "/n"}, [&](const HttpResponse&) { done = true; });
+            while (!done) {
+                queue.drain();
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+            }
+        }
+        report("100 sequential loopback GETs", microsecondsSince(start) / 1e6, "s", 2.0);
+
+        for (int i = 0; i < 20; ++i) {
+            client.send({.url = base + "/slow"}, [](const HttpResponse&) {});
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        start = Clock::now();
+        client.shutdown();
+        report("shutdown with 20 transfers in flight", microsecondsSince(start) / 1e6, "s", 1.0);
+    }
+    release = true;
+    server.stop();
+    serverThread.join();
+}
+
+void benchHost(const fs::path& folder) {
+    HostServices host(DeploymentSettings(), nullptr);
+    const std::string& activity = host.settings().hostActivityClass;
+    constexpr int kCalls = 100000;
+    auto start = Clock::now();
+    for (int i = 0; i < kCalls; ++i) {
+        host.javaBridge().callStaticVoid(activity, java_methods::kSendScreen.name,
+                                         java_methods::kSendScreen.signature, {std::string("タイトル")});
+    }
+    report("stand-in call with journal append", microsecondsSince(start) / kCalls, "us", 5.0);
+
+    std::string text = DeploymentSettings().toJsonText();
+    start = Clock::now();
+    constexpr int kLoads = 200;
+    for (int i = 0; i < kLoads; ++i) {
+        DeploymentSettings::fromJsonText(text);
+    }
+    report("parse the settings file", microsecondsSince(start) / 1000.0 / kLoads, "ms", 5.0);
+    (void)folder;
+}
+
+} // namespace
+
+int main() {
+    Log::setMinimumLevel(LogLevel::Warning);
+    fs::path folder = fs::temp_directory_path() / ("fennaru_media_bench_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    benchAudio(folder);
+    benchHttp();
+    benchHost(folder);
+    fs::remove_all(folder);
+    return 0;
+}

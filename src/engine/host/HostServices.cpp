@@ -1,0 +1,78 @@
+#include "engine/host/HostServices.h"
+
+#include "engine/core/JsonWriter.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kTag = "host";
+
+std::unique_ptr<HostServices>& instanceSlot() {
+    static std::unique_ptr<HostServices> instance;
+    return instance;
+}
+
+} // namespace
+
+HostServices::HostServices(const DeploymentSettings& settings, HostPoster poster)
+    : settings_(settings), bridge_(journal_, poster), host_(bridge_, settings_), ads_(bridge_, settings_),
+      store_(journal_, poster) {}
+
+HostServices* HostServices::getInstance() {
+    auto& slot = instanceSlot();
+    if (!slot) {
+        slot = std::make_unique<HostServices>(DeploymentSettings(), nullptr);
+    }
+    return slot.get();
+}
+
+void HostServices::setInstance(std::unique_ptr<HostServices> services) {
+    instanceSlot() = std::move(services);
+}
+
+void HostServices::destroyInstance() {
+    instanceSlot().reset();
+}
+
+StorePlugin* HostServices::loadStorePlugin(const std::string& name) {
+    journal_.append(HostCall{"store", "loadPlugin", "", {name}, name == RecordingStorePlugin::kPluginName});
+    if (name == RecordingStorePlugin::kPluginName) {
+        return &store_;
+    }
+    ENGINE_LOG_INFO(kTag, "no store plugin named \"%s\"; the store is off", name.c_str());
+    return nullptr;
+}
+
+void HostServices::writeDump(JsonWriter& writer) const {
+    writer.beginObject();
+    writer.key("calls");
+    writer.beginArray();
+    for (const HostCall& call : journal_.calls()) {
+        writer.beginObject();
+        writer.field("target", call.target);
+        writer.field("method", call.method);
+        writer.field("signature", call.signature);
+        writer.key("args");
+        writer.beginArray();
+        for (const std::string& arg : call.args) {
+            writer.value(arg);
+        }
+        writer.endArray();
+        writer.field("found", call.found);
+        writer.endObject();
+    }
+    writer.endArray();
+    writer.key("ads");
+    writer.beginObject();
+    writer.field("bannerCreated", ads_.bannerCreated());
+    writer.field("bannerVisible", ads_.bannerVisible());
+    writer.field("bannerPaused", ads_.bannerPaused());
+    writer.field("movieCreated", ads_.movieCreated());
+    writer.field("interstitialShows", ads_.interstitialShows());
+    writer.endObject();
+    writer.endObject();
+}
+
+} // namespace engine
