@@ -1,0 +1,106 @@
+#pragma once
+
+#include "engine/core/DumpSections.h"
+#include "engine/runner/InputScript.h"
+#include "engine/runner/RunnerOptions.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Application;
+class Director;
+class JsonWriter;
+class Platform;
+
+/// Runs an application the way the executable does: parses the flags (RunnerOptions), sets up files,
+/// clock, platform, Director, audio and HTTP, calls Application::launch(), then runs the frame loop
+/// until the window closes or --frames N frames have run, and writes the --screenshot and
+/// --dump-tree files at exit.
+///
+/// The loop: every pass is exactly 1/60 s. Headless (or on any platform that is not real-time) passes
+/// run back to back with no sleeping; in a window an accumulator on the platform's wall clock paces
+/// them, with at most 4 catch-up passes per wakeup (the rest of a backlog is dropped).
+///
+/// Script events for frame F are fed just before pass F through the Director's InputSink (the real
+/// dispatch path); `screenshot` and `dump` lines capture the state after F passes. The final dump's
+/// `frame` is the number of passes run.
+///
+/// Exit codes from run(): 0 when the run ended normally (also when the game logged errors), 1 when the
+/// application failed to launch, 2 when the runner itself failed (bad flags, unreadable or malformed
+/// script, an output file that cannot be written). Main thread only.
+class AppRunner {
+public:
+    using PlatformFactory = std::function<std::unique_ptr<Platform>(const RunnerOptions&)>;
+    /// Saves RGBA8 pixels (rows top first) as a PNG; false on failure.
+    using ImageSaver =
+        std::function<bool(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba)>;
+
+    AppRunner();
+    ~AppRunner();
+    AppRunner(const AppRunner&) = delete;
+    AppRunner& operator=(const AppRunner&) = delete;
+
+    /// Parses argv (argv[0] is skipped). False when the flags are unusable (logged).
+    bool parseArguments(int argc, char** argv);
+    bool parseArguments(const std::vector<std::string>& args);
+    const RunnerOptions& options() const { return options_; }
+    RunnerOptions& options() { return options_; }
+
+    /// Asset roots to try, in order, when --assets is not given; the first existing folder wins
+    /// (the executable passes its build-tree and install folders).
+    void setDefaultAssetRoots(std::vector<std::string> roots) { defaultAssetRoots_ = std::move(roots); }
+    /// Replaces the built-in platform choice (tests, or a module that brings its own window).
+    void setPlatformFactory(PlatformFactory factory) { platformFactory_ = std::move(factory); }
+    /// How screenshots are written; without one, a screenshot is logged as impossible.
+    void setImageSaver(ImageSaver saver) { imageSaver_ = std::move(saver); }
+
+    /// Runs `app` to the end; see the class comment for the exit codes.
+    int run(Application& app);
+
+    /// The --seed of the current or last run, for the game's random source (nullopt: self-seeded).
+    static std::optional<uint64_t> seed();
+    /// Adds a block to the dump's `app` object (see DumpSections).
+    static void addDumpSection(const std::string& name, DumpSections::Writer writer) {
+        DumpSections::add(name, std::move(writer));
+    }
+
+    /// The dump document of the current Director's state: `frame`, `app`, `scene`.
+    static std::string dumpDocument();
+    /// Writes dumpDocument() to `path`. False (logged) when the file cannot be written.
+    static bool writeDump(const std::string& path);
+
+private:
+    struct Services;
+
+    std::unique_ptr<Platform> makePlatform();
+    bool loadScript();
+    void setUpFiles();
+    void setUpServices(Director& director);
+    void tearDown();
+    void runFrame(Director& director);
+    void feedEvent(Director& director, const ScriptEvent& event);
+    void waitForHttp();
+    bool saveScreenshot(Director& director, const std::string& path);
+    bool writeOutputsAtExit(Director& director);
+
+    RunnerOptions options_;
+    bool parsed_ = false;
+    std::vector<std::string> defaultAssetRoots_;
+    PlatformFactory platformFactory_;
+    ImageSaver imageSaver_;
+    std::vector<ScriptEvent> script_;
+    size_t nextEvent_ = 0;
+    int64_t frame_ = 0;
+    bool inBackground_ = false;
+    bool failed_ = false;
+    std::unique_ptr<Platform> platform_;
+    std::unique_ptr<Services> services_;
+};
+
+} // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/core/Geometry.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// The executable's flags, parsed. See README.md for what each one means.
+struct RunnerOptions {
+    static constexpr int kDefaultWidth = 640;
+    static constexpr int kDefaultHeight = 1136;
+
+    bool headless = false;      ///< --headless (also chosen when there is no display)
+    bool headlessAsked = false; ///< the flag itself was given
+    int width = kDefaultWidth;  ///< --size WxH, frame pixels
+    int height = kDefaultHeight;
+    std::string language;                  ///< --lang ("" = from the environment)
+    std::string dataDir;                   ///< --data ("" = the default writable folder)
+    std::string assetDir;                  ///< --assets ("" = the built-in default)
+    std::optional<int64_t> frames;         ///< --frames N: run N frames, then exit 0
+    std::optional<uint64_t> seed;          ///< --seed N
+    std::optional<int64_t> nowUnixSeconds; ///< --now UNIX_SECONDS
+    std::string scriptFile;                ///< --script FILE
+    std::string dumpTreeFile;              ///< --dump-tree FILE
+    std::string screenshotFile;            ///< --screenshot FILE
+    bool showHelp = false;                 ///< --help
+
+    struct ParseResult {
+        bool ok = false;
+        std::string error; ///< what is wrong, for the log and the exit code
+    };
+
+    /// Parse the arguments after the program name. A bad --size keeps the default size (logged) and
+    /// is not an error; an unknown flag, a missing value or a bad number is.
+    ParseResult parse(const std::vector<std::string>& args);
+
+    /// The usage text for --help.
+    static const char* usage();
+
+    /// "WxH" with both parts in 1..16384; false otherwise.
+    static bool parseSize(const std::string& text, int& width, int& height);
+};
+
+} // namespace engine

@@ -1,0 +1,193 @@
+#include "engine/runner/AppRunner.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListenerTouchOneByOne.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/JsonWriter.h"
+#include "engine/core/LayerColor.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Touch.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <unistd.h>
+
+namespace {
+
+using engine::AppRunner;
+
+/// A tiny game: a panel, a node that moves one point per frame and a button that counts taps.
+class TestApplication : public engine::Application {
+public:
+    bool launch() override {
+        ++launches;
+        auto* scene = engine::Scene::create();
+        auto* panel = engine::LayerColor::create(engine::Color4B{10, 20, 30, 230}, 100.0f, 50.0f);
+        panel->setPosition(10.0f, 20.0f);
+        scene->addChild(panel, -1, "panel");
+        auto* mover = engine::Node::create();
+        mover->setScale(0.3f);
+        scene->addChild(mover, 0, "mover");
+        mover->schedule([mover](float) { mover->setPositionX(mover->getPositionX() + 1.0f); }, 0.0f, "move");
+        auto* button = engine::LayerColor::create(engine::Color4B{255, 255, 255, 255}, 40.0f, 40.0f);
+        button->setPosition(200.0f, 300.0f);
+        button->setTag(12);
+        panel->addChild(button);
+        auto* listener = engine::EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [button](engine::Touch* touch, engine::Event*) {
+            engine::Vec2 local = button->convertToNodeSpace(touch->getLocation());
+            engine::Rect area(0, 0, button->getContentSize().width, button->getContentSize().height);
+            return area.containsPoint(local);
+        };
+        listener->onTouchEnded = [this](engine::Touch*, engine::Event*) { ++taps; };
+        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+            listener, button);
+        engine::Director::getInstance()->runWithScene(scene);
+        AppRunner::addDumpSection("test", [this](engine::JsonWriter& json) {
+            json.beginObject();
+            json.field("taps", taps);
+            json.endObject();
+        });
+        return launchResult;
+    }
+    void enterBackground() override { ++backgrounds; }
+    void enterForeground() override { ++foregrounds; }
+
+    bool launchResult = true;
+    int launches = 0;
+    int taps = 0;
+    int backgrounds = 0;
+    int foregrounds = 0;
+};
+
+class AppRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("fennaru-runner-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override {
+        engine::FileUtils::destroyInstance();
+        engine::Clock::destroyInstance();
+        std::filesystem::remove_all(folder);
+    }
+    std::string path(const std::string& name) const { return (folder / name).string(); }
+    std::string write(const std::string& name, const std::string& text) const {
+        std::ofstream(path(name)) << text;
+        return path(name);
+    }
+    static std::string read(const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    int runWith(TestApplication& app, std::vector<std::string> args) {
+        AppRunner runner;
+        args.insert(args.end(), {"--headless", "--data", path("data"), "--assets", folder.string()});
+        if (!runner.parseArguments(args)) {
+            return -1;
+        }
+        return runner.run(app);
+    }
+
+    std::filesystem::path folder;
+};
+
+TEST_F(AppRunnerTest, TwoRunsWithTheSameFlagsGiveIdenticalDumps) {
+    std::string dumps[2];
+    for (int i = 0; i < 2; ++i) {
+        TestApplication app;
+        std::string out = path("out" + std::to_string(i) + ".json");
+        ASSERT_EQ(runWith(app, {"--frames", "30", "--seed", "7", "--dump-tree", out}), 0);
+        dumps[i] = read(out);
+    }
+    ASSERT_FALSE(dumps[0].empty());
+    EXPECT_EQ(dumps[0], dumps[1]);
+    EXPECT_EQ(AppRunner::seed(), 7u);
+    // The shape the tools rely on.
+    const char* expectedPieces[] = {
+        "\"frame\": 30,",
+        "\"app\": {",
+        "\"test\": {",
+        "\"scene\": {",
+        "\"path\": \"/\"",
+        "\"path\": \"/panel\"",
+        "\"path\": \"/panel/#12\"",
+        "\"path\": \"/mover\"",
+        "\"children\": [",
+    };
+    for (const char* piece : expectedPieces) {
+        EXPECT_NE(dumps[0].find(piece), std::string::npos) << piece << "\n" << dumps[0];
+    }
+    EXPECT_EQ(dumps[0].find("0.30000001"), std::string::npos) << "floats are written in their short form";
+}
+
+TEST_F(AppRunnerTest, ScriptEventsGoThroughTheDispatchPath) {
+    TestApplication app;
+    std::string script = write("script.txt", "# taps on the button, one by position, one by path\n"
+                                             "2 tap 230 340\n"
+                                             "4 tap 5 5\n"
+                                             "6 tap-path /panel/#12\n"
+                                             "8 background\n"
+                                             "8 background\n"
+                                             "9 foreground\n"
+                                             "10 dump " +
+                                                 path("mid.json") +
+                                                 "\n"
+                                                 "12 down 220 330\n"
+                                                 "13 up 220 330\n"
+                                                 "14 key Enter\n"
+                                                 "14 text abc\n"
+                                                 "15 wait-http\n"
+                                                 "30 tap 230 340\n"); // after the last frame: never runs
+    ASSERT_EQ(runWith(app, {"--frames", "20", "--script", script}), 0);
+    EXPECT_EQ(app.launches, 1);
+    EXPECT_EQ(app.taps, 3); // the tap at (5, 5) misses
+    EXPECT_EQ(app.backgrounds, 1);
+    EXPECT_EQ(app.foregrounds, 1);
+    std::string mid = read(path("mid.json"));
+    EXPECT_NE(mid.find("\"frame\": 10,"), std::string::npos) << mid;
+    EXPECT_NE(mid.find("\"taps\": 2"), std::string::npos) << mid;
+}
+
+TEST_F(AppRunnerTest, MalformedScriptStopsBeforeLaunch) {
+    TestApplication app;
+    std::string script = write("bad.txt", "1 tap 10 10\n2 tap ten 10\n");
+    EXPECT_EQ(runWith(app, {"--frames", "5", "--script", script}), 2);
+    EXPECT_EQ(app.launches, 0);
+    EXPECT_EQ(runWith(app, {"--frames", "5", "--script", path("missing.txt")}), 2);
+}
+
+TEST_F(AppRunnerTest, ClockStartsAtNowAndFollowsFrames) {
+    TestApplication app;
+    ASSERT_EQ(runWith(app, {"--frames", "150", "--now", "1700000000"}), 0);
+    EXPECT_EQ(engine::Clock::getInstance()->unixSeconds(), 1700000002);
+    EXPECT_EQ(engine::Clock::getInstance()->nowMilliseconds(), 2500);
+}
+
+TEST_F(AppRunnerTest, ScreenshotsAreWrittenAsPng) {
+    TestApplication app;
+    std::string script = write("shot.txt", "3 screenshot " + path("mid.png") + "\n");
+    ASSERT_EQ(runWith(app, {"--frames", "5", "--size", "64x96", "--script", script, "--screenshot",
+                            path("end.png")}),
+              0);
+    for (const char* name : {"mid.png", "end.png"}) {
+        std::string png = read(path(name));
+        ASSERT_GE(png.size(), 8u) << name;
+        EXPECT_EQ(png.substr(1, 3), "PNG") << name;
+    }
+}
+
+TEST_F(AppRunnerTest, FailedLaunchExitsOne) {
+    TestApplication app;
+    app.launchResult = false;
+    EXPECT_EQ(runWith(app, {"--frames", "5"}), 1);
+}
+
+} // namespace
