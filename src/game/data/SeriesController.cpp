@@ -1,0 +1,21 @@
+#include "game/data/SeriesController.h"
+
+#include "engine/core/StringFormat.h"
+#include "game/data/SqlConnection.h"
+#include "game/data/SqlText.h"
+
+SeriesData SeriesController::getSeries(int id) {
+    return select(engine::formatString("select id, %s,series_type from series where id = %d",
+                                       SqlText::pick("series_name", "series_name_en"), id));
+}
+
+SeriesData SeriesController::select(const std::string& sql) {
+    SeriesData data;
+    SqlConnection connection(seriesDbType);
+    connection.forEachRow(sql, [&](const SqlRow& row) {
+        data.id = row.getInt(0);
+        data.seriesName = row.getText(1);
+        data.seriesType = row.getInt(2);
+    });
+    return data;
+}

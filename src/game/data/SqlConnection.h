@@ -1,0 +1,63 @@
+#pragma once
+
+#include "game/data/DBType.h"
+
+#include <functional>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+/// One row of a running query; columns are read by position. A NULL reads as 0, 0.0 or "".
+class SqlRow {
+public:
+    explicit SqlRow(sqlite3_stmt* statement) : statement_(statement) {}
+
+    int getInt(int column) const;
+    double getDouble(int column) const;
+    float getFloat(int column) const { return static_cast<float>(getDouble(column)); }
+    std::string getText(int column) const;
+
+private:
+    sqlite3_stmt* statement_;
+};
+
+/// The one access pattern of every table class: a connection of its own for one operation.
+///
+/// The constructor opens the file read-write without ever creating it, so a missing save is never
+/// replaced by an empty database; when the catalogue cannot be opened it is copied again from its seed
+/// for the operations that follow. Every failure (open, prepare, step, execute) writes one log line with
+/// the statement and SQLite's message and leaves the caller's defaults in place; nothing throws. The
+/// destructor closes the connection. Main thread only; not copyable.
+class SqlConnection {
+public:
+    /// Opens the file of `type` as SqlHelper names it.
+    explicit SqlConnection(DBType type);
+    /// Opens the file at `path` (no recovery of the catalogue).
+    explicit SqlConnection(const std::string& path, bool readOnly = false);
+    ~SqlConnection();
+    SqlConnection(const SqlConnection&) = delete;
+    SqlConnection& operator=(const SqlConnection&) = delete;
+
+    bool isOpen() const { return db_ != nullptr; }
+
+    /// Steps every row of `sql` through `onRow`, in the statement's order. False when the statement did
+    /// not prepare or a step failed (rows seen before the failure were handed over).
+    bool forEachRow(const std::string& sql, const std::function<void(const SqlRow&)>& onRow);
+    /// Steps once: hands the first row to `onRow` and returns true when there was one.
+    bool firstRow(const std::string& sql, const std::function<void(const SqlRow&)>& onRow);
+    /// Column 0 of the first row as an integer, or `fallback` when there is no row or the query fails.
+    int firstInt(const std::string& sql, int fallback = 0);
+    /// Runs a write; true when it succeeded.
+    bool execute(const std::string& sql);
+    /// Rows changed by the last successful write on this connection.
+    int changes() const;
+
+private:
+    void open(const std::string& path, bool readOnly);
+    sqlite3_stmt* prepare(const std::string& sql);
+    void logFailure(const char* what, const std::string& sql) const;
+
+    sqlite3* db_ = nullptr;
+    std::string path_;
+};

@@ -1,0 +1,17 @@
+#include "game/data/TrapController.h"
+
+#include "engine/core/StringFormat.h"
+#include "game/data/SqlConnection.h"
+
+TrapParamData TrapController::getTrapData(int id) {
+    TrapParamData data;
+    SqlConnection connection(trapDbType);
+    connection.forEachRow(
+        engine::formatString("select id, add_hp, max_invoke_fps from trap where id = %d", id),
+        [&](const SqlRow& row) {
+            data.id = row.getInt(0);
+            data.addHp = row.getInt(1);
+            data.maxInvokeFps = row.getInt(2);
+        });
+    return data;
+}
