@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Canvas.h"
+#include "PictureSpec.h"
+
+#include <string>
+#include <vector>
+
+namespace artgen {
+
+/// Draws one placeholder picture from its description. Every shape is a pure function of the
+/// spec (size, parameters and the seed taken from the name), so a build always gives the same
+/// pixels.
+class Painter {
+public:
+    /// The picture described by spec; an unknown shape gives a magenta check pattern with the
+    /// name's initials so that it is easy to spot, and sets ok to false.
+    static Canvas paint(const PictureSpec& spec, bool* ok = nullptr);
+    /// Names of every shape paint() understands.
+    static std::vector<std::string> shapes();
+};
+
+} // namespace artgen
