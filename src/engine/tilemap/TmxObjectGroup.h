@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/tilemap/TmxProperties.h"
+
+namespace engine {
+
+/// One object group: its objects in file order, each a property map holding its custom properties
+/// plus "name", "type", "x", "y", "width" and "height" converted to map points ("x", "y" the left
+/// and bottom edge, y measured up from the bottom of the map).
+struct TmxObjectGroup {
+    std::string name;
+    /// The group's own x / y attributes, in tiles (normally 0).
+    float offsetTilesX = 0.0f;
+    float offsetTilesY = 0.0f;
+    TmxProperties properties;
+    std::vector<TmxProperties> objects;
+
+    /// The first object whose "name" is `objectName`, or null.
+    const TmxProperties* getObject(const std::string& objectName) const {
+        for (const TmxProperties& object : objects) {
+            if (object.getString("name") == objectName) {
+                return &object;
+            }
+        }
+        return nullptr;
+    }
+};
+
+} // namespace engine

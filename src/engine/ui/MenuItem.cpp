@@ -1,0 +1,37 @@
+#include "engine/ui/MenuItem.h"
+
+namespace engine {
+
+MenuItem* MenuItem::create(Callback callback) {
+    auto* item = new MenuItem();
+    if (!item->init()) {
+        delete item;
+        return nullptr;
+    }
+    item->setCallback(std::move(callback));
+    item->autorelease();
+    return item;
+}
+
+bool MenuItem::init() {
+    if (!Node::init()) {
+        return false;
+    }
+    setAnchorPoint({0.5f, 0.5f});
+    return true;
+}
+
+void MenuItem::activate() {
+    if (enabled_) {
+        invokeCallback();
+    }
+}
+
+void MenuItem::invokeCallback() {
+    RefPtr<MenuItem> keepAlive(this);
+    if (Callback callback = callback_) {
+        callback(this);
+    }
+}
+
+} // namespace engine
