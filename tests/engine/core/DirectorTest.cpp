@@ -101,7 +101,7 @@ TEST_F(DirectorFixture, APassRunsItsPhasesInTheDocumentedOrder) {
         // ...but work posted while the tasks run waits for the next pass.
         director.postTask([&] { log.push_back("task posted by task"); });
     });
-    int keys[2];
+    int keys[2] = {};
     director.getScheduler()->scheduleUpdate(
         &keys[0], 1, [&](float) { log.push_back("update 1"); }, false);
     director.getScheduler()->scheduleUpdate(
@@ -153,7 +153,7 @@ TEST_F(DirectorFixture, GlobalPauseFreezesUpdatesTimersAndActionsButNotInputTask
     node->setContentSize({640, 1136});
     scene->addChild(node);
     std::map<std::string, int> counts;
-    int key;
+    int key = 0;
     director.getScheduler()->scheduleUpdate(
         &key, 0, [&](float) { ++counts["update"]; }, false);
     director.getScheduler()->scheduleInternalTick(
@@ -190,7 +190,7 @@ TEST_F(DirectorFixture, AStoppedLoopHoldsTasksIgnoresInputAndRestartsWithOneFram
     Director& director = driver.director();
     int tasks = 0;
     float lastDt = 0;
-    int key;
+    int key = 0;
     director.getScheduler()->scheduleUpdate(
         &key, 0, [&](float dt) { lastDt = dt; }, false);
     director.stopAnimation();

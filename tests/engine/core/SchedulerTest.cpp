@@ -104,7 +104,7 @@ TEST_F(SchedulerFixture, ATimerCancelledEarlierInThePhaseNeverRuns) {
 TEST_F(SchedulerFixture, UpdatesRunByPriorityWithTiesInRegistrationOrder) {
     std::vector<std::string> order;
     Scheduler& scheduler = *driver.director().getScheduler();
-    int keys[4];
+    int keys[4] = {};
     scheduler.scheduleUpdate(
         &keys[0], 0, [&](float) { order.push_back("0a"); }, false);
     scheduler.scheduleUpdate(
