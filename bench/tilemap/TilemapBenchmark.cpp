@@ -1,14 +1,13 @@
 // TMX load and tile lookup figures for a stage-sized map: 200 x 40 tiles, 7 tile layers,
 // 2 tilesets and 300 objects, once in CSV and once in base64 + zlib.
-#include <benchmark/benchmark.h>
-#include <zlib.h>
+#include "engine/core/Log.h"
+#include "engine/tilemap/TmxReader.h"
 
+#include <benchmark/benchmark.h>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "engine/core/Log.h"
-#include "engine/tilemap/TmxReader.h"
+#include <zlib.h>
 
 namespace {
 
@@ -20,7 +19,9 @@ constexpr int kRows = 40;
 constexpr int kLayers = 7;
 constexpr int kObjects = 300;
 
-uint32_t cellAt(int layer, int index) { return static_cast<uint32_t>((index * 7 + layer * 13) % 48); }
+uint32_t cellAt(int layer, int index) {
+    return static_cast<uint32_t>((index * 7 + layer * 13) % 48);
+}
 
 std::string base64(const std::vector<uint8_t>& bytes) {
     static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -70,13 +71,15 @@ std::string layerData(int layer, bool compressed) {
 }
 
 std::string stageMap(bool compressed) {
-    std::string text = "<map orientation=\"orthogonal\" width=\"200\" height=\"40\" tilewidth=\"32\" tileheight=\"32\">";
+    std::string text =
+        "<map orientation=\"orthogonal\" width=\"200\" height=\"40\" tilewidth=\"32\" tileheight=\"32\">";
     for (int t = 0; t < 2; ++t) {
         text += "<tileset firstgid=\"" + std::to_string(1 + t * 24) +
                 "\" name=\"set\" tilewidth=\"32\" tileheight=\"32\" tilecount=\"24\" columns=\"6\">"
                 "<image source=\"none.png\" width=\"192\" height=\"128\"/>";
         for (int id = 0; id < 24; id += 3) {
-            text += "<tile id=\"" + std::to_string(id) + "\"><properties><property name=\"type\" value=\"1\"/>"
+            text += "<tile id=\"" + std::to_string(id) +
+                    "\"><properties><property name=\"type\" value=\"1\"/>"
                     "</properties></tile>";
         }
         text += "</tileset>";
@@ -87,9 +90,10 @@ std::string stageMap(bool compressed) {
     }
     text += "<objectgroup name=\"set_Box\">";
     for (int i = 0; i < kObjects; ++i) {
-        text += "<object name=\"o\" x=\"" + std::to_string(i * 20) + "\" y=\"64\" width=\"32\" height=\"32\">"
-                "<properties><property name=\"box_id\" value=\"" + std::to_string(i) +
-                "\"/><property name=\"kind\" value=\"1\"/></properties></object>";
+        text += "<object name=\"o\" x=\"" + std::to_string(i * 20) +
+                "\" y=\"64\" width=\"32\" height=\"32\">"
+                "<properties><property name=\"box_id\" value=\"" +
+                std::to_string(i) + "\"/><property name=\"kind\" value=\"1\"/></properties></object>";
     }
     text += "</objectgroup></map>";
     return text;
@@ -103,8 +107,12 @@ void loadMap(benchmark::State& state, bool compressed) {
     }
 }
 
-void BM_LoadCsv(benchmark::State& state) { loadMap(state, false); }
-void BM_LoadBase64Zlib(benchmark::State& state) { loadMap(state, true); }
+void BM_LoadCsv(benchmark::State& state) {
+    loadMap(state, false);
+}
+void BM_LoadBase64Zlib(benchmark::State& state) {
+    loadMap(state, true);
+}
 
 void BM_MillionGidAndPropertyLookups(benchmark::State& state) {
     auto map = engine::TmxReader::parse(stageMap(false), "bench.tmx");

@@ -1,9 +1,5 @@
 // Widget figures: a drag event over a scroll view of 300 buttons, building the largest collection
 // grid (250 cells with a sprite and two labels), and a 100-row table reload.
-#include <benchmark/benchmark.h>
-
-#include <string>
-
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Label.h"
@@ -11,6 +7,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TableView.h"
+
+#include <benchmark/benchmark.h>
+#include <string>
 
 namespace {
 
@@ -25,6 +24,11 @@ Scene* freshScene() {
     return scene;
 }
 
+struct ScrollCounter : ScrollViewDelegate {
+    long scrolls = 0;
+    void scrollViewDidScroll(ScrollView*) override { ++scrolls; }
+};
+
 void BM_DragEventOver300Buttons(benchmark::State& state) {
     Scene* scene = freshScene();
     Director* director = Director::getInstance();
@@ -32,6 +36,8 @@ void BM_DragEventOver300Buttons(benchmark::State& state) {
     view->setDirection(ScrollView::Direction::VERTICAL);
     view->setContainerSize({640, 300 * 60});
     view->setInertiaEnabled(false);
+    ScrollCounter counter;
+    view->setDelegate(&counter);
     for (int i = 0; i < 300; ++i) {
         Button* button = Button::create();
         button->setContentSize({600, 50});
@@ -51,6 +57,10 @@ void BM_DragEventOver300Buttons(benchmark::State& state) {
         director->touchesMoved({{1, {320, y}}});
         director->mainLoopPass(Director::kFrameSeconds);
     }
+    // Proof that the events scrolled: nearly one content move per drag event.
+    state.counters["scrolls_per_event"] =
+        static_cast<double>(counter.scrolls) / static_cast<double>(state.iterations());
+    view->setDelegate(nullptr);
     director->touchesEnded({{1, {320, y}}});
     director->mainLoopPass(Director::kFrameSeconds);
     Director::destroyInstance();
@@ -64,7 +74,8 @@ void BM_BuildCollectionGrid250(benchmark::State& state) {
         for (int i = 0; i < 250; ++i) {
             Button* cell = Button::create();
             cell->setContentSize({120, 120});
-            cell->setPosition(70.0f + 125.0f * static_cast<float>(i % 5), 65.0f + 130.0f * static_cast<float>(i / 5));
+            cell->setPosition(70.0f + 125.0f * static_cast<float>(i % 5),
+                              65.0f + 130.0f * static_cast<float>(i / 5));
             Sprite* icon = Sprite::create();
             icon->setContentSize({64, 64});
             cell->addChild(icon);

@@ -1,10 +1,10 @@
 #include "engine/tilemap/TileLayerNode.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/Renderer.h"
 #include "engine/render/TextureCache.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -31,7 +31,9 @@ void cornerTexCoords(uint32_t flags, float u0, float v0, float u1, float v1, Vec
     }
 }
 
-Vec2 snapped(Vec2 p, bool snap) { return snap ? Vec2(std::round(p.x), std::round(p.y)) : p; }
+Vec2 snapped(Vec2 p, bool snap) {
+    return snap ? Vec2(std::round(p.x), std::round(p.y)) : p;
+}
 
 } // namespace
 
@@ -64,7 +66,8 @@ Texture* TileLayerNode::textureForTileset(size_t index) {
     if (!textures_[index]) {
         const TmxTileset& tileset = map_->tilesets()[index];
         TextureCache* cache = TextureCache::getInstance();
-        Texture* texture = tileset.imagePath.empty() ? cache->placeholderTexture() : cache->addImage(tileset.imagePath);
+        Texture* texture =
+            tileset.imagePath.empty() ? cache->placeholderTexture() : cache->addImage(tileset.imagePath);
         textures_[index] = texture ? texture : cache->placeholderTexture();
     }
     return textures_[index].get();

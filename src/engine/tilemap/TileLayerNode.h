@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine/core/Node.h"
+#include "engine/tilemap/TmxMapData.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/core/Node.h"
-#include "engine/tilemap/TmxMapData.h"
 
 namespace engine {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <cstdint>
-#include <memory>
-#include <string>
-
 #include "engine/core/Node.h"
 #include "engine/tilemap/TileLayerNode.h"
 #include "engine/tilemap/TmxMapData.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
 
 namespace engine {
 

@@ -1,16 +1,19 @@
 #include "engine/tilemap/TmxDataDecoder.h"
 
-#include <zlib.h>
-
 #include <array>
 #include <charconv>
+#include <zlib.h>
 
 namespace engine {
 
 namespace {
 
-bool isSeparator(char c) { return c == ',' || c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isSeparator(char c) {
+    return c == ',' || c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 constexpr std::array<int8_t, 256> makeBase64Table() {
     std::array<int8_t, 256> table{};
@@ -55,7 +58,8 @@ bool TmxDataDecoder::decodeCsv(std::string_view text, size_t expectedCount, std:
         i = static_cast<size_t>(ptr - text.data());
     }
     if (cells.size() != expectedCount) {
-        error = "CSV has " + std::to_string(cells.size()) + " cells, expected " + std::to_string(expectedCount);
+        error =
+            "CSV has " + std::to_string(cells.size()) + " cells, expected " + std::to_string(expectedCount);
         return false;
     }
     return true;
@@ -132,7 +136,8 @@ bool TmxDataDecoder::inflate(const std::vector<uint8_t>& compressed, size_t expe
 bool TmxDataDecoder::cellsFromBytes(const std::vector<uint8_t>& bytes, size_t expectedCount,
                                     std::vector<uint32_t>& cells, std::string& error) {
     if (bytes.size() != expectedCount * 4) {
-        error = "data is " + std::to_string(bytes.size()) + " bytes, expected " + std::to_string(expectedCount * 4);
+        error = "data is " + std::to_string(bytes.size()) + " bytes, expected " +
+                std::to_string(expectedCount * 4);
         return false;
     }
     cells.resize(expectedCount);

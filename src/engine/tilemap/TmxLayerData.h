@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/tilemap/TmxProperties.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "engine/tilemap/TmxProperties.h"
 
 namespace engine {
 
@@ -35,9 +35,7 @@ struct TmxLayerData {
     std::vector<uint32_t> cells;
 
     /// The gid at (column, row) with the flip flags cleared; 0 anywhere outside the layer.
-    uint32_t gidAt(int column, int row) const {
-        return TmxGidFlags::clear(rawCellAt(column, row));
-    }
+    uint32_t gidAt(int column, int row) const { return TmxGidFlags::clear(rawCellAt(column, row)); }
     /// The flip flags at (column, row); 0 outside the layer.
     uint32_t flagsAt(int column, int row) const { return rawCellAt(column, row) & TmxGidFlags::kAll; }
     uint32_t rawCellAt(int column, int row) const {

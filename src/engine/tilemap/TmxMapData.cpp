@@ -67,7 +67,8 @@ int truncatedCoordinate(double value) {
 TmxTileCoord TmxMapData::tileCoordForPoint(Vec2 mapPoint) const {
     double csf = contentScaleFactor_;
     double column = static_cast<double>(mapPoint.x) * csf / tileWidth_;
-    double row = (static_cast<double>(rows_) * tileHeight_ - static_cast<double>(mapPoint.y) * csf) / tileHeight_;
+    double row =
+        (static_cast<double>(rows_) * tileHeight_ - static_cast<double>(mapPoint.y) * csf) / tileHeight_;
     return {truncatedCoordinate(column), truncatedCoordinate(row)};
 }
 

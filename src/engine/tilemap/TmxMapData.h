@@ -1,15 +1,15 @@
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <unordered_map>
-#include <vector>
-
 #include "engine/core/Geometry.h"
 #include "engine/tilemap/TmxLayerData.h"
 #include "engine/tilemap/TmxObjectGroup.h"
 #include "engine/tilemap/TmxProperties.h"
 #include "engine/tilemap/TmxTileset.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/tilemap/TmxProperties.h"
+
 #include <string>
 #include <vector>
-
-#include "engine/tilemap/TmxProperties.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
 #include "engine/tilemap/TmxProperties.h"
 
+#include "engine/core/Log.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <set>
-
-#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -14,8 +14,8 @@ namespace {
 constexpr const char* kLogTag = "tmx";
 
 std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\n' ||
-                             text.front() == '\r')) {
+    while (!text.empty() &&
+           (text.front() == ' ' || text.front() == '\t' || text.front() == '\n' || text.front() == '\r')) {
         text.remove_prefix(1);
     }
     while (!text.empty() &&

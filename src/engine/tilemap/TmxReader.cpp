@@ -1,15 +1,14 @@
 #include "engine/tilemap/TmxReader.h"
 
-#include <pugixml.hpp>
-
-#include <algorithm>
-#include <cmath>
-#include <string_view>
-#include <unordered_set>
-
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/tilemap/TmxDataDecoder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <pugixml.hpp>
+#include <string_view>
+#include <unordered_set>
 
 namespace engine {
 
@@ -49,7 +48,8 @@ public:
         pugi::xml_document document;
         pugi::xml_parse_result result = document.load_buffer(xmlText.data(), xmlText.size());
         if (!result) {
-            throw LoadError{"XML error at byte " + std::to_string(result.offset) + ": " + result.description()};
+            throw LoadError{"XML error at byte " + std::to_string(result.offset) + ": " +
+                            result.description()};
         }
         pugi::xml_node map = document.child("map");
         if (!map) {
@@ -95,7 +95,8 @@ private:
         }
         if (columns * rows > TmxReader::kMaxCellsPerLayer || tileWidth > 65536 || tileHeight > 65536) {
             throw LoadError{"map of " + std::to_string(columns) + " x " + std::to_string(rows) +
-                            " tiles is larger than " + std::to_string(TmxReader::kMaxCellsPerLayer) + " cells"};
+                            " tiles is larger than " + std::to_string(TmxReader::kMaxCellsPerLayer) +
+                            " cells"};
         }
         parts_.columns = static_cast<int>(columns);
         parts_.rows = static_cast<int>(rows);
@@ -169,7 +170,8 @@ private:
         pugi::xml_node image = element.child("image");
         if (!image) {
             if (element.find_child([](pugi::xml_node n) { return n.child("image"); })) {
-                throw LoadError{"tileset \"" + tileset.name + "\" is an image collection, which is not supported"};
+                throw LoadError{"tileset \"" + tileset.name +
+                                "\" is an image collection, which is not supported"};
             }
             ENGINE_LOG_WARN(kLogTag, "%s: tileset \"%s\" has no picture; its tiles draw the placeholder",
                             logName_.c_str(), tileset.name.c_str());
@@ -177,9 +179,11 @@ private:
             tileset.imageSource = image.attribute("source").as_string();
             tileset.imageWidth = image.attribute("width").as_int(0);
             tileset.imageHeight = image.attribute("height").as_int(0);
-            tileset.imagePath = FileUtils::getInstance()->fullPathFromRelativeFile(tileset.imageSource, definedIn);
+            tileset.imagePath =
+                FileUtils::getInstance()->fullPathFromRelativeFile(tileset.imageSource, definedIn);
             if (tileset.imagePath.empty()) {
-                ENGINE_LOG_WARN(kLogTag, "%s: tileset picture \"%s\" not found; its tiles draw the placeholder",
+                ENGINE_LOG_WARN(kLogTag,
+                                "%s: tileset picture \"%s\" not found; its tiles draw the placeholder",
                                 logName_.c_str(), tileset.imageSource.c_str());
             }
         }
@@ -201,7 +205,8 @@ private:
         }
         if (tileset.tileCount <= 0 && tileset.columns > 0 && tileset.imageHeight > 0) {
             int rowStep = tileset.tileHeight + tileset.spacing;
-            int tileRows = std::max(0, (tileset.imageHeight - 2 * tileset.margin + tileset.spacing) / rowStep);
+            int tileRows =
+                std::max(0, (tileset.imageHeight - 2 * tileset.margin + tileset.spacing) / rowStep);
             tileset.tileCount = tileset.columns * tileRows;
         }
     }
@@ -363,8 +368,8 @@ private:
         std::unordered_set<std::string> names;
         for (const TmxLayerData& layer : parts_.layers) {
             if (!names.insert(layer.name).second) {
-                ENGINE_LOG_WARN(kLogTag, "%s: duplicate layer \"%s\"; the first in the file wins", logName_.c_str(),
-                                layer.name.c_str());
+                ENGINE_LOG_WARN(kLogTag, "%s: duplicate layer \"%s\"; the first in the file wins",
+                                logName_.c_str(), layer.name.c_str());
             }
         }
         names.clear();
@@ -399,7 +404,8 @@ private:
                 found = &tileset;
             }
         }
-        return found && (found->tileCount <= 0 || gid - found->firstGid < static_cast<uint32_t>(found->tileCount));
+        return found &&
+               (found->tileCount <= 0 || gid - found->firstGid < static_cast<uint32_t>(found->tileCount));
     }
 
     TmxReader::Parts& parts_;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/tilemap/TmxMapData.h"
+
 #include <memory>
 #include <string>
-
-#include "engine/tilemap/TmxMapData.h"
 
 namespace engine {
 
@@ -18,7 +18,8 @@ class TmxReader {
 public:
     /// Loads `fileName` through the search paths (an absolute path works too). Object geometry is
     /// divided by `contentScaleFactor` (picture pixels per point) into map points.
-    static std::shared_ptr<const TmxMapData> load(const std::string& fileName, float contentScaleFactor = 1.0f);
+    static std::shared_ptr<const TmxMapData> load(const std::string& fileName,
+                                                  float contentScaleFactor = 1.0f);
 
     /// Parses TMX text. `filePath` is where the text came from: tilesets and pictures are resolved
     /// next to it first, then by bare name through the search paths; it also names the map in logs.

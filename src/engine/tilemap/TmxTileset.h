@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/core/Geometry.h"
+#include "engine/tilemap/TmxProperties.h"
+
 #include <cstdint>
 #include <string>
 #include <unordered_map>
-
-#include "engine/core/Geometry.h"
-#include "engine/tilemap/TmxProperties.h"
 
 namespace engine {
 

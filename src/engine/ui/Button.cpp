@@ -172,8 +172,12 @@ void Button::updateLook() {
     face_->setScale(zoomed ? 1.0f + zoom_ : 1.0f);
 }
 
-void Button::onPressStateChanged() { updateLook(); }
-void Button::onLookChanged() { updateLook(); }
+void Button::onPressStateChanged() {
+    updateLook();
+}
+void Button::onLookChanged() {
+    updateLook();
+}
 
 void Button::setPressedActionEnabled(bool enabled) {
     pressedAction_ = enabled;
@@ -204,7 +208,9 @@ void Button::setTitleText(const std::string& text) {
     }
 }
 
-std::string Button::getTitleText() const { return title_ ? title_->getString() : std::string(); }
+std::string Button::getTitleText() const {
+    return title_ ? title_->getString() : std::string();
+}
 
 void Button::setTitleFontName(const std::string& fontFile) {
     if (fontFile == titleFont_ && title_) {

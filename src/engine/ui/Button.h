@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "engine/ui/Widget.h"
+
+#include <string>
 
 namespace engine {
 

@@ -51,8 +51,8 @@ bool EditBox::initWithSize(Size size, const std::string& background) {
         UiPicture::fit(background_, size, true);
         addChild(background_, -1);
     }
-    textListener_ = RefPtr<EventListenerCustom>(
-        EventListenerCustom::create(Director::kTextInputEvent, [this](EventCustom* event) { onTextInput(event); }));
+    textListener_ = RefPtr<EventListenerCustom>(EventListenerCustom::create(
+        Director::kTextInputEvent, [this](EventCustom* event) { onTextInput(event); }));
     eventDispatcher().addEventListenerWithSceneGraphPriority(textListener_.get(), this);
 
     keyListener_ = RefPtr<EventListenerKeyboard>(EventListenerKeyboard::create());

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <string>
-
 #include "engine/ui/EditBoxDelegate.h"
 #include "engine/ui/EditBoxText.h"
 #include "engine/ui/Widget.h"
+
+#include <string>
 
 namespace engine {
 

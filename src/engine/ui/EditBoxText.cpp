@@ -27,7 +27,9 @@ std::string EditBoxText::limited(std::string text) const {
     return Utf8Text::truncated(text, static_cast<size_t>(maxLength_));
 }
 
-void EditBoxText::setText(std::string_view text) { text_ = limited(filtered(text, true)); }
+void EditBoxText::setText(std::string_view text) {
+    text_ = limited(filtered(text, true));
+}
 
 bool EditBoxText::insert(std::string_view typed) {
     std::string next = limited(text_ + filtered(typed, text_.empty()));

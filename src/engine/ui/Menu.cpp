@@ -36,22 +36,38 @@ MenuItem* Menu::itemAt(Vec2 worldPoint) const {
     return nullptr;
 }
 
-bool Menu::hitTest(Vec2 worldPoint) const { return itemAt(worldPoint) != nullptr; }
+bool Menu::hitTest(Vec2 worldPoint) const {
+    return itemAt(worldPoint) != nullptr;
+}
 
 bool Menu::onTouchBegan(Touch* touch, Event* event) {
     (void)event;
     if (touchId_ != -1 || !isTouchAcceptable(touch->getLocation())) {
         return false;
     }
+    RefPtr<Menu> keepAlive(this);
     touchId_ = touch->getID();
     selectedItem_ = itemAt(touch->getLocation());
     selectedItem_->selected();
+    propagateToAncestor(TouchEventType::BEGAN, touch);
     return true;
+}
+
+void Menu::cancelPress() {
+    if (selectedItem_) {
+        selectedItem_->unselected();
+        selectedItem_.reset();
+    }
 }
 
 void Menu::onTouchMoved(Touch* touch, Event* event) {
     (void)event;
-    if (touch->getID() != touchId_ || !selectedItem_) {
+    if (touch->getID() != touchId_) {
+        return;
+    }
+    RefPtr<Menu> keepAlive(this);
+    propagateToAncestor(TouchEventType::MOVED, touch);
+    if (!selectedItem_) {
         return;
     }
     if (itemAt(touch->getLocation()) != selectedItem_.get()) {
@@ -67,6 +83,8 @@ void Menu::onTouchEnded(Touch* touch, Event* event) {
         return;
     }
     touchId_ = -1;
+    RefPtr<Menu> keepAlive(this);
+    propagateToAncestor(TouchEventType::ENDED, touch);
     RefPtr<MenuItem> item = selectedItem_;
     selectedItem_.reset();
     if (!item) {
@@ -74,7 +92,6 @@ void Menu::onTouchEnded(Touch* touch, Event* event) {
     }
     item->unselected();
     if (itemAt(touch->getLocation()) == item.get() && isTouchAcceptable(touch->getLocation())) {
-        RefPtr<Menu> keepAlive(this);
         item->activate();
     }
 }
@@ -85,10 +102,9 @@ void Menu::onTouchCancelled(Touch* touch, Event* event) {
         return;
     }
     touchId_ = -1;
-    if (selectedItem_) {
-        selectedItem_->unselected();
-        selectedItem_.reset();
-    }
+    RefPtr<Menu> keepAlive(this);
+    propagateToAncestor(TouchEventType::CANCELED, touch);
+    cancelPress();
 }
 
 } // namespace engine

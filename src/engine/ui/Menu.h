@@ -1,9 +1,9 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/Widget.h"
+
+#include <vector>
 
 namespace engine {
 
@@ -19,6 +19,8 @@ public:
     void addItem(MenuItem* item);
     /// True when an enabled, visible item lies under `worldPoint`.
     bool hitTest(Vec2 worldPoint) const override;
+    /// A scroll parent took the touch over: the selected item is let go without activating.
+    void cancelPress() override;
 
 protected:
     Menu() = default;

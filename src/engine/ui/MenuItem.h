@@ -1,8 +1,8 @@
 #pragma once
 
-#include <functional>
-
 #include "engine/core/Node.h"
+
+#include <functional>
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/ui/MenuItem.h"
+
+#include <vector>
 
 namespace engine {
 

@@ -1,8 +1,5 @@
 #include "engine/ui/ScrollView.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/Director.h"
 #include "engine/core/Event.h"
 #include "engine/core/EventDispatcher.h"
@@ -12,6 +9,9 @@
 #include "engine/core/Scheduler.h"
 #include "engine/core/Touch.h"
 #include "engine/ui/UiDrawing.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -65,7 +65,8 @@ void ScrollView::onEnter() {
     }
     Widget::onEnter();
     // The internal tick keeps bounce and inertia going while the Director is globally paused.
-    scheduler().scheduleInternalTick(this, [this](float dt) { tick(dt); }, false);
+    scheduler().scheduleInternalTick(
+        this, [this](float dt) { tick(dt); }, false);
     tickScheduled_ = true;
 }
 
@@ -95,11 +96,15 @@ void ScrollView::setContainerSize(Size size) {
     notifyScrolled();
 }
 
-Size ScrollView::getContainerSize() const { return container_->getContentSize(); }
+Size ScrollView::getContainerSize() const {
+    return container_->getContentSize();
+}
 
 // Offsets and bounds
 
-Vec2 ScrollView::getContentOffset() const { return container_->getPosition(); }
+Vec2 ScrollView::getContentOffset() const {
+    return container_->getPosition();
+}
 
 Vec2 ScrollView::minContainerOffset() const {
     Size view = getViewSize();
@@ -119,9 +124,13 @@ Vec2 ScrollView::clampedOffset(Vec2 offset) const {
     return {std::clamp(offset.x, low.x, high.x), std::clamp(offset.y, low.y, high.y)};
 }
 
-bool ScrollView::isOutOfBounds() const { return clampedOffset(getContentOffset()) != getContentOffset(); }
+bool ScrollView::isOutOfBounds() const {
+    return clampedOffset(getContentOffset()) != getContentOffset();
+}
 
-void ScrollView::applyOffset(Vec2 offset) { container_->setPosition(offset); }
+void ScrollView::applyOffset(Vec2 offset) {
+    container_->setPosition(offset);
+}
 
 void ScrollView::setContentOffset(Vec2 offset, bool animated) {
     if (animated) {
@@ -167,7 +176,9 @@ void ScrollView::notifyZoomed() {
 
 // Zoom
 
-float ScrollView::getZoomScale() const { return container_->getScaleX(); }
+float ScrollView::getZoomScale() const {
+    return container_->getScaleX();
+}
 
 float ScrollView::clampScale(float scale) const {
     if (std::isnan(scale)) {
@@ -176,7 +187,9 @@ float ScrollView::clampScale(float scale) const {
     return std::clamp(scale, minScale_, maxScale_);
 }
 
-void ScrollView::applyScale(float scale) { container_->setScale(scale); }
+void ScrollView::applyScale(float scale) {
+    container_->setScale(scale);
+}
 
 void ScrollView::setZoomScale(float scale) {
     Size view = getViewSize();
@@ -200,19 +213,23 @@ void ScrollView::zoomAroundPoint(float scale, Vec2 worldPoint) {
 void ScrollView::setMinScale(float scale) {
     minScale_ = scale;
     if (minScale_ > maxScale_) {
-        ENGINE_LOG_WARN(kLogTag, "scroll view: minimum zoom %g above maximum %g; swapped", minScale_, maxScale_);
+        ENGINE_LOG_WARN(kLogTag, "scroll view: minimum zoom %g above maximum %g; swapped", minScale_,
+                        maxScale_);
         std::swap(minScale_, maxScale_);
     }
-    zoomAroundPoint(getZoomScale(), convertToWorldSpace({getViewSize().width * 0.5f, getViewSize().height * 0.5f}));
+    zoomAroundPoint(getZoomScale(),
+                    convertToWorldSpace({getViewSize().width * 0.5f, getViewSize().height * 0.5f}));
 }
 
 void ScrollView::setMaxScale(float scale) {
     maxScale_ = scale;
     if (minScale_ > maxScale_) {
-        ENGINE_LOG_WARN(kLogTag, "scroll view: minimum zoom %g above maximum %g; swapped", minScale_, maxScale_);
+        ENGINE_LOG_WARN(kLogTag, "scroll view: minimum zoom %g above maximum %g; swapped", minScale_,
+                        maxScale_);
         std::swap(minScale_, maxScale_);
     }
-    zoomAroundPoint(getZoomScale(), convertToWorldSpace({getViewSize().width * 0.5f, getViewSize().height * 0.5f}));
+    zoomAroundPoint(getZoomScale(),
+                    convertToWorldSpace({getViewSize().width * 0.5f, getViewSize().height * 0.5f}));
 }
 
 void ScrollView::onWheel(EventCustom* event) {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/core/Geometry.h"
 #include "engine/ui/ScrollViewDelegate.h"
 #include "engine/ui/Widget.h"
+
+#include <vector>
 
 namespace engine {
 

@@ -1,11 +1,11 @@
 #include "engine/ui/Slider.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/Log.h"
 #include "engine/core/Touch.h"
 #include "engine/render/Sprite.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -65,8 +65,8 @@ void Slider::loadSlidBallTexture(const std::string& name) {
 
 void Slider::setRange(float minimum, float maximum) {
     if (!(minimum < maximum)) {
-        ENGINE_LOG_WARN("ui", "slider: minimum %g is not below maximum %g; the value stays at the minimum", minimum,
-                        maximum);
+        ENGINE_LOG_WARN("ui", "slider: minimum %g is not below maximum %g; the value stays at the minimum",
+                        minimum, maximum);
     }
     minimum_ = minimum;
     maximum_ = maximum;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/ui/Widget.h"
+
 #include <functional>
 #include <string>
-
-#include "engine/ui/Widget.h"
 
 namespace engine {
 
@@ -21,7 +21,8 @@ public:
     using ValueChangedCallback = std::function<void(Slider* slider, float value)>;
 
     /// File names through the search paths ("" for none); missing pictures draw the placeholder.
-    static Slider* create(const std::string& track, const std::string& thumb, const std::string& progress = "");
+    static Slider* create(const std::string& track, const std::string& thumb,
+                          const std::string& progress = "");
 
     void loadBarTexture(const std::string& name);
     void loadProgressBarTexture(const std::string& name);

@@ -1,9 +1,9 @@
 #include "engine/ui/TableView.h"
 
-#include <algorithm>
-
 #include "engine/core/Log.h"
 #include "engine/core/Touch.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -53,7 +53,9 @@ void TableView::reloadData() {
     layoutVisibleCells();
 }
 
-void TableView::onContentOffsetChanged() { layoutVisibleCells(); }
+void TableView::onContentOffsetChanged() {
+    layoutVisibleCells();
+}
 
 void TableView::layoutVisibleCells() {
     if (laying_ || !dataSource_) {
@@ -68,8 +70,10 @@ void TableView::layoutVisibleCells() {
     float viewTop = viewBottom + getViewSize().height / scale;
     float fromTop = total - viewTop;
     float toTop = total - viewBottom;
-    int first = static_cast<int>(std::upper_bound(rowTops_.begin(), rowTops_.end(), fromTop) - rowTops_.begin()) - 1;
-    int last = static_cast<int>(std::lower_bound(rowTops_.begin(), rowTops_.end(), toTop) - rowTops_.begin()) - 1;
+    int first =
+        static_cast<int>(std::upper_bound(rowTops_.begin(), rowTops_.end(), fromTop) - rowTops_.begin()) - 1;
+    int last =
+        static_cast<int>(std::lower_bound(rowTops_.begin(), rowTops_.end(), toTop) - rowTops_.begin()) - 1;
     first = std::max(first, 0);
     last = std::min(last, count - 1);
 
@@ -111,7 +115,8 @@ void TableView::recycleCell(int idx) {
 void TableView::placeCell(int idx) {
     TableViewCell* cell = dataSource_->tableCellAtIndex(this, idx);
     if (!cell) {
-        ENGINE_LOG_WARN(kLogTag, "table view: the data source gave no cell for row %d; showing an empty one", idx);
+        ENGINE_LOG_WARN(kLogTag, "table view: the data source gave no cell for row %d; showing an empty one",
+                        idx);
         cell = TableViewCell::create();
     }
     cell->setIdx(idx);
@@ -160,7 +165,8 @@ int TableView::rowAtPoint(Vec2 worldPoint) const {
     if (local.x < 0.0f || local.x > getViewSize().width || fromTop < 0.0f || fromTop > rowTops_.back()) {
         return -1;
     }
-    int idx = static_cast<int>(std::upper_bound(rowTops_.begin(), rowTops_.end(), fromTop) - rowTops_.begin()) - 1;
+    int idx =
+        static_cast<int>(std::upper_bound(rowTops_.begin(), rowTops_.end(), fromTop) - rowTops_.begin()) - 1;
     return std::min(idx, numberOfCells() - 1);
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <map>
-#include <vector>
-
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TableViewCell.h"
 #include "engine/ui/TableViewDataSource.h"
 #include "engine/ui/TableViewDelegate.h"
+
+#include <map>
+#include <vector>
 
 namespace engine {
 

@@ -5,7 +5,9 @@
 namespace engine {
 
 namespace {
-bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool isContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
 } // namespace
 
 size_t Utf8Text::sequenceLength(std::string_view text) {
@@ -40,7 +42,8 @@ size_t Utf8Text::sequenceLength(std::string_view text) {
         codePoint = (codePoint << 6) | (byte(i) & 0x3F);
     }
     static constexpr uint32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (codePoint < kSmallest[length] || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
+    if (codePoint < kSmallest[length] || codePoint > 0x10FFFF ||
+        (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
         return 0;
     }
     return length;

@@ -83,9 +83,13 @@ void Widget::setSwallowTouches(bool swallow) {
     }
 }
 
-bool Widget::isSwallowTouches() const { return listener_ && listener_->isSwallowTouches(); }
+bool Widget::isSwallowTouches() const {
+    return listener_ && listener_->isSwallowTouches();
+}
 
-bool Widget::hitTest(Vec2 worldPoint) const { return NodeHitTest::contains(*this, worldPoint); }
+bool Widget::hitTest(Vec2 worldPoint) const {
+    return NodeHitTest::contains(*this, worldPoint);
+}
 
 bool Widget::isTouchAcceptable(Vec2 worldPoint) const {
     if (!isRunning() || !enabled_ || !touchEnabled_ || !NodeHitTest::isVisibleInTree(*this)) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <functional>
-
 #include "engine/core/Node.h"
+
+#include <functional>
 
 namespace engine {
 
@@ -59,7 +59,7 @@ public:
     virtual bool hitTest(Vec2 worldPoint) const;
     /// Ends a press in progress with CANCELED (scroll take-over, disabling). The touch stays claimed
     /// so its later phases still reach the intercepting ancestor.
-    void cancelPress();
+    virtual void cancelPress();
     /// True while this widget holds a touch that has not been cancelled.
     bool isPressed() const { return pressed_; }
 

@@ -1,5 +1,6 @@
 #include "engine/runner/TreeDumper.h"
 
+#include "engine/core/AutoreleasePool.h"
 #include "engine/core/Director.h"
 #include "engine/core/JsonWriter.h"
 #include "engine/core/Layer.h"
@@ -14,7 +15,11 @@ using engine::TreeDumper;
 
 class TreeDumperTest : public ::testing::Test {
 protected:
-    void TearDown() override { engine::Director::destroyInstance(); }
+    void TearDown() override {
+        engine::Director::destroyInstance();
+        // Nodes made without a running director are only in the pool.
+        engine::AutoreleasePool::instance().drain();
+    }
 };
 
 TEST_F(TreeDumperTest, EveryNodeIsFoundAgainByItsPath) {

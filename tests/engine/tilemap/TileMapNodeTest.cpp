@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <memory>
+#include "engine/tilemap/TileMapNode.h"
 
 #include "engine/core/Scene.h"
 #include "engine/render/TextureCache.h"
 #include "engine/testing/TestDriver.h"
-#include "engine/tilemap/TileMapNode.h"
 #include "engine/tilemap/TmxTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <memory>
 
 using namespace engine;
 
@@ -101,7 +101,9 @@ TEST_F(TileMapNodeTest, DrawsNothingOutsideTheFrame) {
     EXPECT_TRUE(drawFrame().empty());
 }
 
-TEST_F(TileMapNodeTest, MissingMapGivesNull) { EXPECT_EQ(TileMapNode::create("stage1_99.tmx"), nullptr); }
+TEST_F(TileMapNodeTest, MissingMapGivesNull) {
+    EXPECT_EQ(TileMapNode::create("stage1_99.tmx"), nullptr);
+}
 
 TEST_F(TileMapNodeTest, ContentScaleFactorDividesSizesAndObjects) {
     driver.reset();

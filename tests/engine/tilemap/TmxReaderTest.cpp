@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
+#include "engine/tilemap/TmxReader.h"
 
 #include "engine/core/Log.h"
 #include "engine/tilemap/TmxDataDecoder.h"
-#include "engine/tilemap/TmxReader.h"
 #include "engine/tilemap/TmxTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -118,8 +118,8 @@ TEST_F(TmxReaderTest, ObjectGeometryIsInMapPointsFromTheBottom) {
     const Case cases[] = {
         {1.0f, "set_DoorKey", "key", 32, 544, 32, 32}, // 640 - 64 - 32
         {2.0f, "set_DoorKey", "key", 16, 272, 16, 16},
-        {1.0f, "shifted", "box", 32, 560, 32, 16}, // group offset of 1 x 2 tiles: 640 - 0 - 64 - 16
-        {1.0f, "points", "spot", 40, 540, 0, 0},   // a point object has no size
+        {1.0f, "shifted", "box", 32, 560, 32, 16},  // group offset of 1 x 2 tiles: 640 - 0 - 64 - 16
+        {1.0f, "points", "spot", 40, 540, 0, 0},    // a point object has no size
         {1.0f, "override", "clash", 10, 616, 4, 4}, // the geometry wins over a custom "x"
     };
     for (const Case& c : cases) {
@@ -194,7 +194,7 @@ TEST_F(TmxReaderTest, ExternalTilesetFoundByBareNameThroughSearchPaths) {
 
 TEST(TmxPropertiesTest, ConversionsFollowTheFileConventions) {
     TmxProperties p("conversions.tmx");
-    const std::pair<const char*, bool> bools[] = {{"0", false}, {"false", false}, {"1", true},
+    const std::pair<const char*, bool> bools[] = {{"0", false},   {"false", false}, {"1", true},
                                                   {"true", true}, {"no", true},     {"", true}};
     for (const auto& [text, expected] : bools) {
         p.set("flag", text);
@@ -237,7 +237,8 @@ const std::string kTileset = R"(<tileset firstgid="1" name="g" tilewidth="32" ti
     columns="2"><image source="ground.png" width="64" height="64"/></tileset>)";
 
 std::string layer(const std::string& dataAttributes, const std::string& data) {
-    return R"(<layer name="Road" width="2" height="1"><data )" + dataAttributes + ">" + data + "</data></layer>";
+    return R"(<layer name="Road" width="2" height="1"><data )" + dataAttributes + ">" + data +
+           "</data></layer>";
 }
 
 TEST_F(TmxReaderTest, BrokenFilesGiveNullOrADegradedMapWithOneLogLine) {
@@ -249,10 +250,12 @@ TEST_F(TmxReaderTest, BrokenFilesGiveNullOrADegradedMapWithOneLogLine) {
     const Case cases[] = {
         {"truncated XML", mapText(kSize, kTileset + layer(R"(encoding="csv")", "1,2")).substr(0, 150), false},
         {"bad base64", mapText(kSize, kTileset + layer(R"(encoding="base64")", "AQAA*AAC")), false},
-        {"base64 of the wrong length", mapText(kSize, kTileset + layer(R"(encoding="base64")", "AQAAAA==")), false},
-        {"corrupt zlib", mapText(kSize, kTileset + layer(R"(encoding="base64" compression="zlib")", "eJz/////")),
+        {"base64 of the wrong length", mapText(kSize, kTileset + layer(R"(encoding="base64")", "AQAAAA==")),
          false},
-        {"zstd", mapText(kSize, kTileset + layer(R"(encoding="base64" compression="zstd")", "KLUv/QBYAA==")), false},
+        {"corrupt zlib",
+         mapText(kSize, kTileset + layer(R"(encoding="base64" compression="zlib")", "eJz/////")), false},
+        {"zstd", mapText(kSize, kTileset + layer(R"(encoding="base64" compression="zstd")", "KLUv/QBYAA==")),
+         false},
         {"unknown encoding", mapText(kSize, kTileset + layer(R"(encoding="hex")", "0102")), false},
         {"too few CSV cells", mapText(kSize, kTileset + layer(R"(encoding="csv")", "1")), false},
         {"too many CSV cells", mapText(kSize, kTileset + layer(R"(encoding="csv")", "1,2,3")), false},
@@ -261,22 +264,25 @@ TEST_F(TmxReaderTest, BrokenFilesGiveNullOrADegradedMapWithOneLogLine) {
         {"isometric", R"(<map orientation="isometric" )" + kSize + "></map>", false},
         {"zero width", mapText(R"(width="0" height="1" tilewidth="32" tileheight="32")", ""), false},
         {"negative tile size", mapText(R"(width="2" height="1" tilewidth="-32" tileheight="32")", ""), false},
-        {"too many cells", mapText(R"(width="1001" height="1000" tilewidth="32" tileheight="32")", ""), false},
+        {"too many cells", mapText(R"(width="1001" height="1000" tilewidth="32" tileheight="32")", ""),
+         false},
         {"missing tsx", mapText(kSize, R"(<tileset firstgid="1" source="nowhere.tsx"/>)"), false},
-        {"image collection",
-         mapText(kSize, R"(<tileset firstgid="1" name="c" tilewidth="32" tileheight="32">
+        {"image collection", mapText(kSize, R"(<tileset firstgid="1" name="c" tilewidth="32" tileheight="32">
              <tile id="0"><image source="a.png" width="32" height="32"/></tile></tileset>)"),
          false},
         {"layer not the map's size",
-         mapText(kSize, R"(<layer name="Road" width="1" height="1"><data encoding="csv">1</data></layer>)"), false},
+         mapText(kSize, R"(<layer name="Road" width="1" height="1"><data encoding="csv">1</data></layer>)"),
+         false},
         {"missing picture",
-         mapText(kSize, R"(<tileset firstgid="1" name="g" tilewidth="32" tileheight="32" tilecount="4" columns="2">
+         mapText(kSize,
+                 R"(<tileset firstgid="1" name="g" tilewidth="32" tileheight="32" tilecount="4" columns="2">
              <image source="absent.png" width="64" height="64"/></tileset>)" +
-                            layer(R"(encoding="csv")", "1,2")),
+                     layer(R"(encoding="csv")", "1,2")),
          true},
         {"gid beyond every tileset", mapText(kSize, kTileset + layer(R"(encoding="csv")", "9,9")), true},
         {"duplicate layer",
-         mapText(kSize, kTileset + layer(R"(encoding="csv")", "1,2") + layer(R"(encoding="csv")", "3,3")), true},
+         mapText(kSize, kTileset + layer(R"(encoding="csv")", "1,2") + layer(R"(encoding="csv")", "3,3")),
+         true},
         {"other render order", mapText(kSize + R"( renderorder="left-up")", kTileset), true},
     };
     for (const Case& c : cases) {
@@ -290,10 +296,11 @@ TEST_F(TmxReaderTest, BrokenFilesGiveNullOrADegradedMapWithOneLogLine) {
 
 TEST_F(TmxReaderTest, DegradedMapsStillAnswerQueries) {
     auto missingPicture = TmxReader::parse(
-        mapText(kSize, R"(<tileset firstgid="1" name="g" tilewidth="32" tileheight="32" tilecount="4" columns="2">
+        mapText(kSize,
+                R"(<tileset firstgid="1" name="g" tilewidth="32" tileheight="32" tilecount="4" columns="2">
             <image source="absent.png" width="64" height="64"/><tile id="1"><properties>
             <property name="type" value="1"/></properties></tile></tileset>)" +
-                           layer(R"(encoding="csv")", "1,2")),
+                    layer(R"(encoding="csv")", "1,2")),
         tmxtest::fixtureDir() + "/degraded.tmx");
     ASSERT_NE(missingPicture, nullptr);
     EXPECT_EQ(missingPicture->getLayer("Road")->gidAt(1, 0), 2u);

@@ -1,12 +1,14 @@
 #pragma once
 
-#include <string>
-
 #include "engine/core/FileUtils.h"
+
+#include <string>
 
 namespace tmxtest {
 
-inline std::string fixtureDir() { return std::string(FENNARU_TEST_SOURCE_DIR) + "/tests/engine/tilemap/fixtures"; }
+inline std::string fixtureDir() {
+    return std::string(FENNARU_TEST_SOURCE_DIR) + "/tests/engine/tilemap/fixtures";
+}
 
 /// A clean FileUtils whose asset root is the fixture folder.
 inline void useFixtureFiles() {

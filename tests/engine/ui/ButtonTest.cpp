@@ -1,12 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
+#include "engine/ui/Button.h"
 
 #include "engine/render/Label.h"
-#include "engine/ui/Button.h"
+#include "engine/render/Scale9Sprite.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UiTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace engine;
 using Events = std::vector<std::string>;
@@ -61,7 +62,11 @@ TEST_F(ButtonTest, EmptyCreateThenLoadAndNineSlice) {
     button->setScale9Enabled(true);
     button->setContentSize({200, 50});
     EXPECT_EQ(button->getContentSize(), Size(200, 50));
-    EXPECT_FLOAT_EQ(button->getRendererNormal()->getScaleX(), 200.0f / 60.0f);
+    auto* nine = dynamic_cast<Scale9Sprite*>(button->getRendererNormal());
+    ASSERT_NE(nine, nullptr) << "nine-slice mode remakes the pictures as nine-slice ones";
+    EXPECT_EQ(nine->getContentSize(), Size(200, 50));
+    EXPECT_EQ(nine->getOriginalSize(), Size(60, 30));
+    EXPECT_FLOAT_EQ(nine->getScale(), 1.0f);
 }
 
 TEST_F(ButtonTest, PressZoomScalesTheFaceAndComesBack) {
@@ -74,12 +79,9 @@ TEST_F(ButtonTest, PressZoomScalesTheFaceAndComesBack) {
         float faceScale;
     };
     const Step steps[] = {
-        {"held", [&] { down({200, 200}); }, 1.04f},
-        {"moved out", [&] { move({400, 400}); }, 1.0f},
-        {"back in", [&] { move({205, 205}); }, 1.04f},
-        {"released", [&] { up({205, 205}); }, 1.0f},
-        {"held again", [&] { down({200, 200}); }, 1.04f},
-        {"cancelled", [&] { cancel({200, 200}); }, 1.0f},
+        {"held", [&] { down({200, 200}); }, 1.04f},       {"moved out", [&] { move({400, 400}); }, 1.0f},
+        {"back in", [&] { move({205, 205}); }, 1.04f},    {"released", [&] { up({205, 205}); }, 1.0f},
+        {"held again", [&] { down({200, 200}); }, 1.04f}, {"cancelled", [&] { cancel({200, 200}); }, 1.0f},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);

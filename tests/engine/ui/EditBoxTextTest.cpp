@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "engine/ui/EditBoxText.h"
+
 #include "engine/ui/Utf8Text.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 using namespace engine;
 
@@ -45,8 +45,12 @@ TEST(EditBoxTextTest, NumericModeKeepsDigitsAndALeadingSign) {
         const char* typed;
         const char* expected;
     };
-    const Case cases[] = {{"12a3", "123"}, {"-5", "-5"},   {"5-", "5"},
-                          {"abc", ""},     {"１２", ""},   {"+7x-8", "+78"},
+    const Case cases[] = {{"12a3", "123"},
+                          {"-5", "-5"},
+                          {"5-", "5"},
+                          {"abc", ""},
+                          {"１２", ""},
+                          {"+7x-8", "+78"},
                           {"1234567890123", "123456789"}};
     for (const Case& c : cases) {
         text.setText("");
@@ -76,7 +80,7 @@ TEST(EditBoxTextTest, InvalidUtf8IsDropped) {
          "y"}, // surrogate
         {"\xf4\x90\x80\x80"
          "z",
-         "z"},                 // beyond U+10FFFF
+         "z"},                // beyond U+10FFFF
         {"あ\x80い", "あい"}, // stray continuation byte
         {"😀", "😀"},
     };

@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <vector>
+#include "engine/ui/ScrollView.h"
 
 #include "engine/core/Log.h"
-#include "engine/ui/ScrollView.h"
 #include "engine/ui/UiTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 using namespace engine;
 
@@ -42,7 +42,8 @@ TEST_F(ScrollViewTest, OpensWithTheContentTopAtTheViewTop) {
     up({400, 60});
     pass(30);
     EXPECT_EQ(small->getContentOffset(), Vec2(0, 150));
-    EXPECT_NE(ScrollView::create({10, 10}, nullptr)->getContainer(), nullptr) << "null container: an empty one";
+    EXPECT_NE(ScrollView::create({10, 10}, nullptr)->getContainer(), nullptr)
+        << "null container: an empty one";
 }
 
 TEST_F(ScrollViewTest, DragPastTheBoundsFollowsAtHalfRateAndBouncesBackWhilePaused) {

@@ -1,8 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <vector>
-
 #include "engine/core/Log.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
@@ -11,8 +6,13 @@
 #include "engine/ui/MenuItemImage.h"
 #include "engine/ui/MenuItemToggle.h"
 #include "engine/ui/PanelLayout.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiTestSupport.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <vector>
 
 using namespace engine;
 
@@ -23,8 +23,9 @@ class SmallWidgetsTest : public uitest::UiTest {};
 TEST_F(SmallWidgetsTest, ToggleTapShowsTheNextPictureThenCallsBackOnce) {
     std::vector<int> calls;
     MenuItemToggle* toggle = nullptr;
-    toggle = MenuItemToggle::createWithCallback([&](Ref*) { calls.push_back(toggle->getSelectedIndex()); },
-                                                {MenuItemImage::create("on.png"), MenuItemImage::create("off.png")});
+    toggle = MenuItemToggle::createWithCallback(
+        [&](Ref*) { calls.push_back(toggle->getSelectedIndex()); },
+        {MenuItemImage::create("on.png"), MenuItemImage::create("off.png")});
     toggle->setPosition(100, 100);
     Menu* menu = Menu::create({toggle});
     scene->addChild(menu);
@@ -51,6 +52,28 @@ TEST_F(SmallWidgetsTest, ToggleTapShowsTheNextPictureThenCallsBackOnce) {
     menu->setVisible(false);
     tap(on);
     EXPECT_EQ(calls.size(), 1u) << "a hidden menu takes no taps";
+}
+
+TEST_F(SmallWidgetsTest, AMenuInAScrollViewGivesUpItsTapToADrag) {
+    ScrollView* view = ScrollView::create({300, 300});
+    view->setDirection(ScrollView::Direction::VERTICAL);
+    view->setContainerSize({300, 900});
+    view->setInertiaEnabled(false);
+    scene->addChild(view);
+    int taps = 0;
+    MenuItemImage* item = MenuItemImage::create("on.png", "", "", [&](Ref*) { ++taps; });
+    item->setPosition(100, 750);
+    view->getContainer()->addChild(Menu::create({item}));
+    Vec2 at = item->convertToWorldSpace({20, 10});
+    float before = view->getContentOffset().y;
+    down(at);
+    move(at + Vec2(0, 20));
+    up(at + Vec2(0, 20));
+    EXPECT_EQ(taps, 0);
+    EXPECT_GT(view->getContentOffset().y, before);
+    at = item->convertToWorldSpace({20, 10});
+    tap(at);
+    EXPECT_EQ(taps, 1);
 }
 
 TEST_F(SmallWidgetsTest, SliderSendsEveryMoveClampsAndIgnoresSetValue) {

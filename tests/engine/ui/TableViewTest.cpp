@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <set>
-#include <vector>
+#include "engine/ui/TableView.h"
 
 #include "engine/core/Log.h"
-#include "engine/ui/TableView.h"
 #include "engine/ui/UiTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <set>
+#include <vector>
 
 using namespace engine;
 
@@ -36,7 +36,9 @@ struct Rows : TableViewDataSource, TableViewDelegate {
         return cell;
     }
     void tableCellTouched(TableView*, TableViewCell* cell) override { touched.push_back(cell->getIdx()); }
-    void tableCellWillRecycle(TableView*, TableViewCell* cell) override { recycled.push_back(cell->getIdx()); }
+    void tableCellWillRecycle(TableView*, TableViewCell* cell) override {
+        recycled.push_back(cell->getIdx());
+    }
 };
 
 class TableViewTest : public uitest::UiTest {

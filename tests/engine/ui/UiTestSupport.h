@@ -1,15 +1,14 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Scene.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Widget.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace uitest {
 

@@ -1,9 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <string>
-#include <vector>
-
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
 #include "engine/core/Layer.h"
@@ -11,6 +5,11 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UiTestSupport.h"
 #include "engine/ui/Widget.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace engine;
 using Events = std::vector<std::string>;
@@ -76,14 +75,16 @@ TEST_F(WidgetTouchTest, TouchPathsGiveTheirEventSequences) {
     const Vec2 outside{300, 300};
     const Case cases[] = {
         {"released inside", nullptr, [&](WidgetTouchTest& t, Widget*) { t.tap(inside); }, {"BEGAN", "ENDED"}},
-        {"moved out, released outside", nullptr,
+        {"moved out, released outside",
+         nullptr,
          [&](WidgetTouchTest& t, Widget*) {
              t.down(inside);
              t.move(outside);
              t.up(outside);
          },
          {"BEGAN", "MOVED", "CANCELED"}},
-        {"moved out and back in", nullptr,
+        {"moved out and back in",
+         nullptr,
          [&](WidgetTouchTest& t, Widget*) {
              t.down(inside);
              t.move(outside);
@@ -91,22 +92,32 @@ TEST_F(WidgetTouchTest, TouchPathsGiveTheirEventSequences) {
              t.up(inside);
          },
          {"BEGAN", "MOVED", "MOVED", "ENDED"}},
-        {"cancelled", nullptr,
+        {"cancelled",
+         nullptr,
          [&](WidgetTouchTest& t, Widget*) {
              t.down(inside);
              t.cancel(inside);
          },
          {"BEGAN", "CANCELED"}},
         {"began outside", nullptr, [&](WidgetTouchTest& t, Widget*) { t.tap(outside); }, {}},
-        {"disabled", [](WidgetTouchTest&, Widget* w) { w->setEnabled(false); },
-         [&](WidgetTouchTest& t, Widget*) { t.tap(inside); }, {}},
-        {"touch off", [](WidgetTouchTest&, Widget* w) { w->setTouchEnabled(false); },
-         [&](WidgetTouchTest& t, Widget*) { t.tap(inside); }, {}},
-        {"not bright still takes touches", [](WidgetTouchTest&, Widget* w) { w->setBright(false); },
-         [&](WidgetTouchTest& t, Widget*) { t.tap(inside); }, {"BEGAN", "ENDED"}},
-        {"invisible ancestor", [](WidgetTouchTest&, Widget* w) { w->getParent()->setVisible(false); },
-         [&](WidgetTouchTest& t, Widget*) { t.tap(inside); }, {}},
-        {"disabled while held", nullptr,
+        {"disabled",
+         [](WidgetTouchTest&, Widget* w) { w->setEnabled(false); },
+         [&](WidgetTouchTest& t, Widget*) { t.tap(inside); },
+         {}},
+        {"touch off",
+         [](WidgetTouchTest&, Widget* w) { w->setTouchEnabled(false); },
+         [&](WidgetTouchTest& t, Widget*) { t.tap(inside); },
+         {}},
+        {"not bright still takes touches",
+         [](WidgetTouchTest&, Widget* w) { w->setBright(false); },
+         [&](WidgetTouchTest& t, Widget*) { t.tap(inside); },
+         {"BEGAN", "ENDED"}},
+        {"invisible ancestor",
+         [](WidgetTouchTest&, Widget* w) { w->getParent()->setVisible(false); },
+         [&](WidgetTouchTest& t, Widget*) { t.tap(inside); },
+         {}},
+        {"disabled while held",
+         nullptr,
          [&](WidgetTouchTest& t, Widget* w) {
              t.down(inside);
              w->setEnabled(false);
