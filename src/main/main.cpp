@@ -1,12 +1,51 @@
+#include "engine/core/Log.h"
 #include "engine/runner/AppRunner.h"
 #include "game/app/GameApplication.h"
 #include "game/app/RandomSource.h"
+#include "game/app/StartScenes.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+/// Takes the game's own test-tooling flag `--start-scene NAME` out of the arguments, so that the
+/// runner sees only the engine's flags. Returns false when the flag has no value.
+bool takeStartScene(std::vector<char*>& args, std::string& startScene) {
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (std::string(args[i]) != "--start-scene") {
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            return false;
+        }
+        startScene = args[i + 1];
+        args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+        return true;
+    }
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
+    std::vector<char*> args(argv, argv + argc);
+    std::string startScene;
+    if (!takeStartScene(args, startScene)) {
+        std::fprintf(stderr, "--start-scene needs a scene name; known: %s\n",
+                     StartScenes::knownStartSceneList().c_str());
+        return 2;
+    }
+    if (!startScene.empty() && !StartScenes::isKnownStartScene(startScene)) {
+        std::fprintf(stderr, "unknown start scene %s; known: %s\n", startScene.c_str(),
+                     StartScenes::knownStartSceneList().c_str());
+        return 2;
+    }
+
     engine::AppRunner runner;
-    if (!runner.parseArguments(argc, argv)) {
+    if (!runner.parseArguments(static_cast<int>(args.size()), args.data())) {
         return 2;
     }
     // The asset pack of the build tree when run from there, else the installed one.
@@ -15,7 +54,10 @@ int main(int argc, char** argv) {
     if (runner.options().seed) {
         RandomSource::seed(static_cast<uint32_t>(*runner.options().seed));
     }
+
+    ENGINE_LOG_DEBUG("main", "creating the application");
     // The application lives as long as the process; it is never deleted.
     auto* app = new GameApplication();
+    app->setStartSceneName(startScene);
     return runner.run(*app);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "game/app/LocalizedString.h"
+
+#include <string>
 
 /// Enumerations several screens share, with the display name of each value in the current language.
 class AppConstant {
@@ -41,9 +41,9 @@ public:
 
     /// The dungeon's name; "" for a value outside 1..8.
     static std::string getDungeonName(DungeonType type) {
-        static const char* const keys[] = {"DUNGEON_TYPE_RPG",     "DUNGEON_TYPE_WATER",   "DUNGEON_TYPE_TOWER",
-                                           "DUNGEON_TYPE_SPACESHIP", "DUNGEON_TYPE_MAGICAL", "DUNGEON_TYPE_CASTLE",
-                                           "DUNGEON_TYPE_ETC",     "DUNGEON_TYPE_SHOP"};
+        static const char* const keys[] = {
+            "DUNGEON_TYPE_RPG",     "DUNGEON_TYPE_WATER",  "DUNGEON_TYPE_TOWER", "DUNGEON_TYPE_SPACESHIP",
+            "DUNGEON_TYPE_MAGICAL", "DUNGEON_TYPE_CASTLE", "DUNGEON_TYPE_ETC",   "DUNGEON_TYPE_SHOP"};
         return nameFromTable(keys, 8, static_cast<int>(type));
     }
 

@@ -1,9 +1,9 @@
 // The lottery lists and the random-box drop table the game carries in code.
+#include "game/app/GameApplication.h"
+
 #include <initializer_list>
 #include <utility>
 #include <vector>
-
-#include "game/app/GameApplication.h"
 
 namespace {
 
@@ -52,21 +52,22 @@ void GameApplication::buildLotteryTables() {
     ultraRareGachaList = makeList(
         {{kArmour, {103, 110, 185}}, {kWeapon, {112, 137, 149, 157, 167, 505}}, {kArmour, {123, 189}}}, {});
 
-    superRareGachaList = makeList({{kArmour, {50, 51, 52, 106, 109, 136, 152, 155, 160, 166, 167, 181}},
-                                   {kWeapon, {53, 106, 115, 136, 150, 151, 500, 501, 502, 503, 504, 506, 507, 508}},
-                                   {kArmour, {129, 122}},
-                                   {kWeapon, {116}},
-                                   {kArmour, {300, 301, 302}},
-                                   {kWeapon, {119, 166}},
-                                   {kArmour, {186, 188}},
-                                   {kWeapon, {173}}},
-                                  {{0, "がちゃ４"},
-                                   {29, "BURMALO"},
-                                   {30, "VNT"},
-                                   {31, "ポルカン"},
-                                   {34, "クリオネ"},
-                                   {35, "オオグソク"},
-                                   {36, "木製バット"}});
+    superRareGachaList =
+        makeList({{kArmour, {50, 51, 52, 106, 109, 136, 152, 155, 160, 166, 167, 181}},
+                  {kWeapon, {53, 106, 115, 136, 150, 151, 500, 501, 502, 503, 504, 506, 507, 508}},
+                  {kArmour, {129, 122}},
+                  {kWeapon, {116}},
+                  {kArmour, {300, 301, 302}},
+                  {kWeapon, {119, 166}},
+                  {kArmour, {186, 188}},
+                  {kWeapon, {173}}},
+                 {{0, "がちゃ４"},
+                  {29, "BURMALO"},
+                  {30, "VNT"},
+                  {31, "ポルカン"},
+                  {34, "クリオネ"},
+                  {35, "オオグソク"},
+                  {36, "木製バット"}});
 
     highRareGachaList = makeList({{kArmour, {23, 30, 32, 40, 41, 101, 102, 105, 108}},
                                   {kWeapon, {164}},
@@ -92,7 +93,7 @@ void GameApplication::buildLotteryTables() {
          {kArmour, {118, 119, 120, 126}},
          {kWeapon, {168, 169, 170, 171, 172, 176, 178}}},
         labelRange(0, 32, "がちゃ４"));
-    const char* const rareCollaboration[] = {"おしゃもじ", "カジキ", "たけのこ", "テニスラケット",
+    const char* const rareCollaboration[] = {"おしゃもじ",   "カジキ",         "たけのこ", "テニスラケット",
                                              "ノコギリエイ", "フランクフルト", "一升瓶"};
     for (int i = 0; i < 7; ++i) {
         rareGachaList[71 + i].label = rareCollaboration[i];
@@ -103,11 +104,11 @@ void GameApplication::buildLotteryTables() {
     specialGachaList = makeList({{kArmour, {300, 301, 302}}}, {{0, "BURMALO"}, {1, "VNT"}, {2, "ポルカン"}});
 
     dropTable = {
-        {1, DropData{1, kMoney, 0, 30, 1, 10000, 30000}}, {2, DropData{1, kRelic, 900, 30, 1, 0, 0}},
-        {3, DropData{1, kArmour, 53, 10, 1, 0, 0}},       {4, DropData{1, kWeapon, 156, 10, 1, 0, 0}},
-        {5, DropData{1, kWeapon, 160, 10, 1, 0, 0}},      {6, DropData{1, kArmour, 43, 10, 1, 0, 0}},
+        {1, DropData{1, kMoney, 0, 30, 1, 10000, 30000}},  {2, DropData{1, kRelic, 900, 30, 1, 0, 0}},
+        {3, DropData{1, kArmour, 53, 10, 1, 0, 0}},        {4, DropData{1, kWeapon, 156, 10, 1, 0, 0}},
+        {5, DropData{1, kWeapon, 160, 10, 1, 0, 0}},       {6, DropData{1, kArmour, 43, 10, 1, 0, 0}},
         {7, DropData{2, kMoney, 0, 30, 1, 30000, 100000}}, {8, DropData{2, kRelic, 900, 25, 1, 0, 0}},
-        {9, DropData{2, kWeapon, 159, 15, 1, 0, 0}},      {10, DropData{2, kWeapon, 161, 15, 1, 0, 0}},
+        {9, DropData{2, kWeapon, 159, 15, 1, 0, 0}},       {10, DropData{2, kWeapon, 161, 15, 1, 0, 0}},
         {11, DropData{2, kWeapon, 158, 15, 1, 0, 0}},
     };
 }

@@ -4,9 +4,13 @@
 
 namespace {
 
-engine::JavaBridge& bridge() { return engine::HostServices::getInstance()->javaBridge(); }
+engine::JavaBridge& bridge() {
+    return engine::HostServices::getInstance()->javaBridge();
+}
 
-const std::string& activityClass() { return engine::HostServices::getInstance()->settings().hostActivityClass; }
+const std::string& activityClass() {
+    return engine::HostServices::getInstance()->settings().hostActivityClass;
+}
 
 } // namespace
 
@@ -18,6 +22,7 @@ bool HostActivity::callBool(const engine::JavaMethod& method, const std::vector<
     return bridge().callStaticBool(activityClass(), method.name, method.signature, args);
 }
 
-std::string HostActivity::callString(const engine::JavaMethod& method, const std::vector<engine::JavaArg>& args) {
+std::string HostActivity::callString(const engine::JavaMethod& method,
+                                     const std::vector<engine::JavaArg>& args) {
     return bridge().callStaticString(activityClass(), method.name, method.signature, args);
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "engine/host/JavaBridge.h"
 #include "engine/host/JavaMethods.h"
+
+#include <string>
+#include <vector>
 
 /// The static methods of the host activity (the Java side of the app), called through the engine's
 /// Java bridge with the deployment's class path. A method the host lacks makes a void call do

@@ -1,9 +1,9 @@
 #include "game/app/LocalizedString.h"
 
+#include "engine/core/FileUtils.h"
+
 #include <cstring>
 #include <map>
-
-#include "engine/core/FileUtils.h"
 
 namespace {
 

@@ -23,6 +23,10 @@ uint32_t RandomSource::next() {
     return static_cast<uint32_t>(generator()());
 }
 
-void RandomSource::seed(uint32_t value) { generator().seed(value); }
+void RandomSource::seed(uint32_t value) {
+    generator().seed(value);
+}
 
-void RandomSource::setSource(std::function<uint32_t()> source) { override() = std::move(source); }
+void RandomSource::setSource(std::function<uint32_t()> source) {
+    override() = std::move(source);
+}

@@ -1,10 +1,10 @@
 #include "game/app/TZMathUtils.h"
 
+#include "game/app/RandomSource.h"
+
 #include <climits>
 #include <cmath>
 #include <cstdint>
-
-#include "game/app/RandomSource.h"
 
 namespace {
 
@@ -29,7 +29,9 @@ int TZMathUtils::getNextExp(int level) {
     return truncateToInt(square + square);
 }
 
-float TZMathUtils::getSpeedDisplay(int frames) { return static_cast<float>(frames) * 0.016666668f; }
+float TZMathUtils::getSpeedDisplay(int frames) {
+    return static_cast<float>(frames) * 0.016666668f;
+}
 
 int TZMathUtils::getTotalParameter(int base, int level, int plus) {
     int64_t total = static_cast<int64_t>(base) + level + plus - 1;
@@ -71,7 +73,9 @@ int TZMathUtils::get_random_mt(int n) {
     return static_cast<int>(RandomSource::next() % static_cast<uint32_t>(n));
 }
 
-bool TZMathUtils::isTicketGet() { return get_random_mt(100) > 98; }
+bool TZMathUtils::isTicketGet() {
+    return get_random_mt(100) > 98;
+}
 
 float TZMathUtils::chk_attribute(int attackerAttribute, int defenderAttribute) {
     if (attackerAttribute == defenderAttribute || attackerAttribute == 0 || defenderAttribute == 0) {

@@ -1,9 +1,9 @@
 #include "game/app/TZStringUtils.h"
 
+#include "engine/core/StringFormat.h"
+
 #include <cstdint>
 #include <sstream>
-
-#include "engine/core/StringFormat.h"
 
 std::string TZStringUtils::getStageTitleName(int dungeonId, int stageId, const std::string& stageName) {
     (void)dungeonId;

@@ -12,7 +12,8 @@ public:
     static std::string getItemTitle(const std::string& name, int plus);
     /// Appends the pieces of `text` cut at `delimiter` to `items` (not cleared) and returns a copy.
     /// A trailing delimiter adds no empty piece; leading or doubled ones do.
-    static std::vector<std::string> split(const std::string& text, char delimiter, std::vector<std::string>& items);
+    static std::vector<std::string> split(const std::string& text, char delimiter,
+                                          std::vector<std::string>& items);
     static std::vector<std::string> split(const std::string& text, char delimiter);
     /// Every backslash-n marker of a catalogue text becomes a line break.
     static std::string YennToCR(std::string text);

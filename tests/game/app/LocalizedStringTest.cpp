@@ -1,9 +1,9 @@
 #include "game/app/LocalizedString.h"
 
-#include <gtest/gtest.h>
-
 #include "engine/core/FileUtils.h"
 #include "game/app/AppConstant.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
+#include "game/app/GameApplication.h"
 
+#include <gtest/gtest.h>
 #include <set>
 #include <utility>
-
-#include "game/app/GameApplication.h"
 
 namespace {
 
@@ -75,12 +74,13 @@ TEST_F(LotteryTables, DropGroupsCoverEveryRollWithTheirRates) {
     struct Case {
         int group, fromRoll, toRoll, key;
     };
-    const Case cases[] = {{1, 0, 29, 1},   {1, 30, 59, 2},  {1, 60, 69, 3},  {1, 70, 79, 4},
-                          {1, 80, 89, 5},  {1, 90, 99, 6},  {2, 0, 29, 7},   {2, 30, 54, 8},
-                          {2, 55, 69, 9},  {2, 70, 84, 10}, {2, 85, 99, 11}};
+    const Case cases[] = {{1, 0, 29, 1},  {1, 30, 59, 2},  {1, 60, 69, 3}, {1, 70, 79, 4},
+                          {1, 80, 89, 5}, {1, 90, 99, 6},  {2, 0, 29, 7},  {2, 30, 54, 8},
+                          {2, 55, 69, 9}, {2, 70, 84, 10}, {2, 85, 99, 11}};
     for (const Case& c : cases) {
         for (int roll = c.fromRoll; roll <= c.toRoll; ++roll) {
-            ASSERT_EQ(drawnKey(app.dropTable, c.group, roll), c.key) << "group " << c.group << " roll " << roll;
+            ASSERT_EQ(drawnKey(app.dropTable, c.group, roll), c.key)
+                << "group " << c.group << " roll " << roll;
         }
     }
     EXPECT_EQ(app.dropTable.at(1).moneyMin, 10000);

@@ -1,10 +1,9 @@
 #include "game/app/TZMathUtils.h"
 
-#include <deque>
-
-#include <gtest/gtest.h>
-
 #include "game/app/RandomSource.h"
+
+#include <deque>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -85,10 +84,11 @@ TEST(TZMathUtils, CurvesTotalsAttributesAndRandomNumbers) {
         int attacker, defender;
         float factor;
     };
-    const Attribute attributes[] = {{2, 2, 1.0f},  {0, 3, 1.0f},  {3, 0, 1.0f},  {1, 3, 1.25f}, {2, 1, 1.25f},
-                                    {3, 2, 1.25f}, {3, 1, 0.9f},  {1, 2, 0.9f},  {2, 3, 0.9f},  {1, 4, 0.9f}};
+    const Attribute attributes[] = {{2, 2, 1.0f},  {0, 3, 1.0f}, {3, 0, 1.0f}, {1, 3, 1.25f}, {2, 1, 1.25f},
+                                    {3, 2, 1.25f}, {3, 1, 0.9f}, {1, 2, 0.9f}, {2, 3, 0.9f},  {1, 4, 0.9f}};
     for (const Attribute& a : attributes) {
-        EXPECT_EQ(TZMathUtils::chk_attribute(a.attacker, a.defender), a.factor) << a.attacker << " vs " << a.defender;
+        EXPECT_EQ(TZMathUtils::chk_attribute(a.attacker, a.defender), a.factor)
+            << a.attacker << " vs " << a.defender;
     }
 
     EXPECT_EQ(TZMathUtils::get_random_mt(0), 0);

@@ -1,7 +1,6 @@
 #include "game/app/TZStringUtils.h"
 
 #include <climits>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -14,8 +13,13 @@ TEST(TZStringUtils, SplitKeepsEmptyPiecesExceptAfterATrailingDelimiter) {
         Pieces pieces;
     };
     const Case cases[] = {
-        {"a,b,c", {"a", "b", "c"}}, {"a,,b", {"a", "", "b"}}, {",a", {"", "a"}}, {"a,b,", {"a", "b"}},
-        {",", {""}},                {"", {}},                 {"abc", {"abc"}},
+        {"a,b,c", {"a", "b", "c"}},
+        {"a,,b", {"a", "", "b"}},
+        {",a", {"", "a"}},
+        {"a,b,", {"a", "b"}},
+        {",", {""}},
+        {"", {}},
+        {"abc", {"abc"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -1,0 +1,15 @@
+#include "game/app/AppVersion.h"
+
+#include "game/app/HostActivity.h"
+
+namespace helper::appversion {
+
+std::string callStaticVoidMethod(const char* name) {
+    return HostActivity::callString(engine::JavaMethod{name, engine::java_methods::kGetAppVersion.signature});
+}
+
+} // namespace helper::appversion
+
+std::string AppVersion::getAppVersion() {
+    return helper::appversion::callStaticVoidMethod(engine::java_methods::kGetAppVersion.name);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class Scene;
+} // namespace engine
+
+/// The screens a run may start on (--start-scene NAME, test tooling), each made through the same
+/// createScene the game itself uses. Each screen family adds its names here.
+class StartScenes {
+public:
+    /// The names, in table order.
+    static std::vector<std::string> knownStartSceneNames();
+    /// The names joined by ", " (for the message on an unknown name).
+    static std::string knownStartSceneList();
+    static bool isKnownStartScene(const std::string& name);
+    /// A new scene for `name` (autoreleased), or null for an unknown name.
+    static engine::Scene* createStartScene(const std::string& name);
+};
