@@ -8,7 +8,7 @@ packages=(
   g++ cmake ninja-build pkg-config git ca-certificates
   libgtest-dev libgmock-dev libbenchmark-dev
   # libraries the engine and the game link
-  libsqlite3-dev zlib1g-dev libpng-dev libpugixml-dev libcurl4-openssl-dev
+  libsqlite3-dev zlib1g-dev libpng-dev libpugixml-dev libcurl4-openssl-dev libfreetype-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   nlohmann-json3-dev libcpp-httplib-dev
   # Mesa for the headless OpenGL renderer (EGL on the offscreen video driver)
