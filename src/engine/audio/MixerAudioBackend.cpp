@@ -128,6 +128,7 @@ void MixerAudioBackend::stopMusic(bool release) {
     }
     musicGeneration_.fetch_add(1);
     Mix_HaltMusic();
+    musicGeneration_.fetch_add(1); // the halt itself runs the finished hook; that notice is not an end
     if (release && !musicPath_.empty()) {
         auto found = music_.find(musicPath_);
         if (found != music_.end()) {

@@ -27,13 +27,13 @@ inline bool writeToneWav(const std::string& path, double seconds, int sampleRate
     put(36 + dataBytes, 4);
     tag("WAVE");
     tag("fmt ");
-    put(16, 4);                                   // format chunk size
-    put(1, 2);                                    // PCM
-    put(1, 2);                                    // mono
-    put(static_cast<uint32_t>(sampleRate), 4);    // sample rate
+    put(16, 4);                                    // format chunk size
+    put(1, 2);                                     // PCM
+    put(1, 2);                                     // mono
+    put(static_cast<uint32_t>(sampleRate), 4);     // sample rate
     put(static_cast<uint32_t>(sampleRate) * 2, 4); // byte rate
-    put(2, 2);                                    // block align
-    put(16, 2);                                   // bits per sample
+    put(2, 2);                                     // block align
+    put(16, 2);                                    // bits per sample
     tag("data");
     put(dataBytes, 4);
     constexpr double kTwoPi = 6.283185307179586;
