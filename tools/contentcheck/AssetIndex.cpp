@@ -1,5 +1,7 @@
 #include "AssetIndex.h"
 
+#include "game/app/AssetFolders.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -39,40 +41,7 @@ uint32_t bigEndian(const unsigned char* p) {
 } // namespace
 
 const std::vector<std::string>& AssetIndex::searchFolders() {
-    static const std::vector<std::string> folders = {"Arts",
-                                                     "Button",
-                                                     "Fonts",
-                                                     "Gacha",
-                                                     "Monsters",
-                                                     "MapChip",
-                                                     "MapChip/Graphics",
-                                                     "MapChip/Stage1",
-                                                     "MapChip/Stage2",
-                                                     "MapChip/Stage3",
-                                                     "MapChip/Stage4",
-                                                     "MapChip/Stage5",
-                                                     "MapChip/Stage6",
-                                                     "MapChip/Stage7",
-                                                     "Player",
-                                                     "System",
-                                                     "BGM",
-                                                     "SE",
-                                                     "DungeonSelect",
-                                                     "Prepare",
-                                                     "Stage",
-                                                     "Skill",
-                                                     "DB",
-                                                     "Protector",
-                                                     "NPC",
-                                                     "Ooparts",
-                                                     "Result",
-                                                     "Title",
-                                                     "Pause",
-                                                     "Event",
-                                                     "Manual",
-                                                     "Extensions",
-                                                     "Illust",
-                                                     "Pet"};
+    static const std::vector<std::string> folders(kAssetFolders.begin(), kAssetFolders.end());
     return folders;
 }
 

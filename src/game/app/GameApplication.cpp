@@ -12,6 +12,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "game/app/AppDumpSection.h"
+#include "game/app/AssetFolders.h"
 #include "game/app/GoogleAnalytics.h"
 #include "game/app/StartScenes.h"
 #include "game/data/SqlHelper.h"
@@ -73,40 +74,7 @@ GameApplication::Layout GameApplication::layoutFor(engine::Size frame) {
 }
 
 const std::vector<std::string>& GameApplication::assetFolders() {
-    static const std::vector<std::string> folders = {"Arts",
-                                                     "Button",
-                                                     "Fonts",
-                                                     "Gacha",
-                                                     "Monsters",
-                                                     "MapChip",
-                                                     "MapChip/Graphics",
-                                                     "MapChip/Stage1",
-                                                     "MapChip/Stage2",
-                                                     "MapChip/Stage3",
-                                                     "MapChip/Stage4",
-                                                     "MapChip/Stage5",
-                                                     "MapChip/Stage6",
-                                                     "MapChip/Stage7",
-                                                     "Player",
-                                                     "System",
-                                                     "BGM",
-                                                     "SE",
-                                                     "DungeonSelect",
-                                                     "Prepare",
-                                                     "Stage",
-                                                     "Skill",
-                                                     "DB",
-                                                     "Protector",
-                                                     "NPC",
-                                                     "Ooparts",
-                                                     "Result",
-                                                     "Title",
-                                                     "Pause",
-                                                     "Event",
-                                                     "Manual",
-                                                     "Extensions",
-                                                     "Illust",
-                                                     "Pet"};
+    static const std::vector<std::string> folders(kAssetFolders.begin(), kAssetFolders.end());
     return folders;
 }
 

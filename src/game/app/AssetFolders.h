@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+
+/// The asset folders the game searches, in search order (the language folder comes after them).
+/// Header-only so that the content checker reads the same list as the launch.
+inline constexpr std::array<const char*, 34> kAssetFolders = {"Arts",
+                                                              "Button",
+                                                              "Fonts",
+                                                              "Gacha",
+                                                              "Monsters",
+                                                              "MapChip",
+                                                              "MapChip/Graphics",
+                                                              "MapChip/Stage1",
+                                                              "MapChip/Stage2",
+                                                              "MapChip/Stage3",
+                                                              "MapChip/Stage4",
+                                                              "MapChip/Stage5",
+                                                              "MapChip/Stage6",
+                                                              "MapChip/Stage7",
+                                                              "Player",
+                                                              "System",
+                                                              "BGM",
+                                                              "SE",
+                                                              "DungeonSelect",
+                                                              "Prepare",
+                                                              "Stage",
+                                                              "Skill",
+                                                              "DB",
+                                                              "Protector",
+                                                              "NPC",
+                                                              "Ooparts",
+                                                              "Result",
+                                                              "Title",
+                                                              "Pause",
+                                                              "Event",
+                                                              "Manual",
+                                                              "Extensions",
+                                                              "Illust",
+                                                              "Pet"};
