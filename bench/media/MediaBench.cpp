@@ -14,6 +14,7 @@
 #include "engine/net/FakeHttpTransport.h"
 #include "engine/net/HttpClient.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -67,6 +68,73 @@ void benchAudio(const fs::path& folder) {
     audio.end();
 }
 
+/// A cpp-httplib server on 127.0.0.1 and a free port, on its own thread, for the life of the object.
+class LoopbackServer {
+public:
+    explicit LoopbackServer(bool noDelay) {
+        server_.set_tcp_nodelay(noDelay);
+        server_.Get("/n", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("12\n", "text/plain");
+        });
+        server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+            for (int i = 0; i < 400 && !release_; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            res.set_content("late", "text/plain");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    ~LoopbackServer() {
+        release_ = true;
+        server_.stop();
+        thread_.join();
+    }
+    std::string url(const char* page) const { return "http://127.0.0.1:" + std::to_string(port_) + page; }
+
+private:
+    httplib::Server server_;
+    std::atomic<bool> release_{false};
+    int port_ = 0;
+    std::thread thread_;
+};
+
+/// Seconds for `count` GETs, each sent when the previous reply reached the main loop.
+double sequentialGets(bool serverNoDelay, int count) {
+    LoopbackServer server(serverNoDelay);
+    TaskQueue queue;
+    HttpClient client(std::make_unique<CurlHttpTransport>(),
+                      [&](std::function<void()> t) { queue.post(std::move(t)); });
+    auto start = Clock::now();
+    for (int i = 0; i < count; ++i) {
+        bool done = false;
+        client.send({.url = server.url("/n")}, [&](const HttpResponse&) { done = true; });
+        while (!done) {
+            queue.drain();
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+    }
+    return microsecondsSince(start) / 1e6;
+}
+
+/// Seconds that HttpClient::shutdown takes with 20 slow transfers sent (8 of them running).
+double shutdownWithTransfersInFlight() {
+    LoopbackServer server(true);
+    TaskQueue queue;
+    HttpClient client(std::make_unique<CurlHttpTransport>(),
+                      [&](std::function<void()> t) { queue.post(std::move(t)); });
+    for (int i = 0; i < 20; ++i) {
+        client.send({.url = server.url("/slow")}, [](const HttpResponse&) {});
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    auto start = Clock::now();
+    client.shutdown();
+    return microsecondsSince(start) / 1e6;
+}
+
 void benchHttp() {
     // Delivery of a reply on the main loop (fake transport, so only the client's own path counts).
     {
@@ -86,48 +154,15 @@ void benchHttp() {
                0.1);
     }
 
-    httplib::Server server;
-    server.Get(
-        "/n", [](const httplib::Request&, httplib::Response& res) { res.set_content("12\n", "text/plain"); });
-    std::atomic<bool> release{false};
-    server.Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
-        for (int i = 0; i < 400 && !release; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        res.set_content("late", "text/plain");
-    });
-    int port = server.bind_to_any_port("127.0.0.1");
-    std::thread serverThread([&] { server.listen_after_bind(); });
-    while (!server.is_running()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    std::string base = "http://127.0.0.1:" + std::to_string(port);
-    {
-        TaskQueue queue;
-        HttpClient client(std::make_unique<CurlHttpTransport>(),
-                          [&](std::function<void()> t) { queue.post(std::move(t)); });
-        auto start = Clock::now();
-        for (int i = 0; i < 100; ++i) {
-            bool done = false;
-            client.send({.url = base + "/n"}, [&](const HttpResponse&) { done = true; });
-            while (!done) {
-                queue.drain();
-                std::this_thread::sleep_for(std::chrono::microseconds(50));
-            }
-        }
-        report("100 sequential loopback GETs", microsecondsSince(start) / 1e6, "s", 2.0);
-
-        for (int i = 0; i < 20; ++i) {
-            client.send({.url = base + "/slow"}, [](const HttpResponse&) {});
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        start = Clock::now();
-        client.shutdown();
-        report("shutdown with 20 transfers in flight", microsecondsSince(start) / 1e6, "s", 1.0);
-    }
-    release = true;
-    server.stop();
-    serverThread.join();
+    // The server answers in two writes (head, then body). With Nagle's algorithm on (cpp-httplib's
+    // default) the body waits for the ACK of the head, which the client delays by up to 40 ms: that
+    // stall belongs to the server, so the figure is taken with TCP_NODELAY on, as production servers
+    // run, and the other figure is printed beside it for comparison.
+    std::printf("100 sequential loopback GETs, server with Nagle on    %10.3f s  (server-side stall, "
+                "for comparison)\n",
+                sequentialGets(false, 100));
+    report("100 sequential loopback GETs", sequentialGets(true, 100), "s", 2.0);
+    report("shutdown with 20 transfers in flight", shutdownWithTransfersInFlight(), "s", 1.0);
 }
 
 void benchHost(const fs::path& folder) {

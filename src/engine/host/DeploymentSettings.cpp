@@ -190,10 +190,15 @@ DeploymentSettings DeploymentSettings::fromJsonText(const std::string& text) {
 }
 
 DeploymentSettings DeploymentSettings::loadFile(const std::string& path) {
-    std::optional<std::vector<uint8_t>> bytes = FileUtils::getInstance()->readFile(path);
-    if (!bytes) {
+    // Asked first so that a missing file is this one line and not also the file reader's warning.
+    FileUtils* files = FileUtils::getInstance();
+    if (!files->isFileExist(path)) {
         ENGINE_LOG_INFO(kTag, "no deployment settings at %s; using defaults", path.c_str());
         return DeploymentSettings();
+    }
+    std::optional<std::vector<uint8_t>> bytes = files->readFile(path);
+    if (!bytes) {
+        return DeploymentSettings(); // unreadable: the reader has said so
     }
     return fromJsonText(std::string(bytes->begin(), bytes->end()));
 }

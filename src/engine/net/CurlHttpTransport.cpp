@@ -110,6 +110,8 @@ CurlHttpTransport::CurlHttpTransport() {
         ENGINE_LOG_ERROR(kTag, "libcurl gave no multi handle; every request will fail");
     }
     worker_ = std::thread([this] { run(); });
+    // The worker reads this only inside a completion, which comes after a start() and so after here.
+    workerId_ = worker_.get_id();
 }
 
 CurlHttpTransport::~CurlHttpTransport() {
@@ -134,12 +136,32 @@ void CurlHttpTransport::start(uint64_t id, const HttpRequest& request, Completio
 }
 
 void CurlHttpTransport::cancel(uint64_t id) {
+    // Waiting for a completion in progress is what makes "none after cancel returned" hold. On the
+    // worker (a completion cancelling) the lock is already ours.
+    std::unique_lock<std::mutex> completing(completionMutex_, std::defer_lock);
+    if (!onWorker()) {
+        completing.lock();
+    }
     std::lock_guard<std::mutex> lock(mutex_);
     if (stopping_) {
         return;
     }
     cancelled_.insert(id);
     wake();
+}
+
+void CurlHttpTransport::complete(uint64_t id, Completion& done, HttpResponse response) {
+    std::lock_guard<std::mutex> completing(completionMutex_);
+    {
+        // A cancel that raced with the end of the transfer wins.
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (stopping_ || cancelled_.erase(id) > 0) {
+            return;
+        }
+    }
+    if (done) {
+        done(std::move(response));
+    }
 }
 
 size_t CurlHttpTransport::activeCount() const {
@@ -149,12 +171,19 @@ size_t CurlHttpTransport::activeCount() const {
 
 void CurlHttpTransport::shutdown() {
     {
+        std::unique_lock<std::mutex> completing(completionMutex_, std::defer_lock);
+        if (!onWorker()) {
+            completing.lock();
+        }
         std::lock_guard<std::mutex> lock(mutex_);
         if (stopping_ && !worker_.joinable()) {
             return;
         }
         stopping_ = true;
         wake();
+    }
+    if (onWorker()) {
+        return; // called from a completion: the worker ends after it, and the destructor joins it
     }
     if (worker_.joinable()) {
         worker_.join();
@@ -205,7 +234,8 @@ void CurlHttpTransport::run() {
             std::unique_ptr<Transfer> transfer = std::move(waiting.front());
             waiting.pop_front();
             if (!transfer->configure() || curl_multi_add_handle(multi, transfer->easy) != CURLM_OK) {
-                transfer->job.done(HttpResponse::failure("the transfer could not be set up"));
+                complete(transfer->job.id, transfer->job.done,
+                         HttpResponse::failure("the transfer could not be set up"));
                 continue;
             }
             running.push_back(std::move(transfer));
@@ -230,16 +260,7 @@ void CurlHttpTransport::run() {
             Completion completion = std::move(done->job.done);
             uint64_t id = done->job.id;
             drop(it);
-            {
-                // A cancel that raced with the end of the transfer wins.
-                std::lock_guard<std::mutex> lock(mutex_);
-                if (stopping_ || cancelled_.erase(id) > 0) {
-                    completion = nullptr;
-                }
-            }
-            if (completion) {
-                completion(std::move(response));
-            }
+            complete(id, completion, std::move(response));
         }
         {
             std::lock_guard<std::mutex> lock(mutex_);

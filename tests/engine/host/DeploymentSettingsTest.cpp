@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/ScratchFolder.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -200,8 +201,19 @@ TEST(DeploymentSettings, LoadFileReadsAPathAndAMissingFileGivesDefaults) {
     std::string path = folder.write("config/deployment.json", R"({"creditText": "from the file"})");
     EXPECT_EQ(DeploymentSettings::loadFile(path).creditText, "from the file");
 
-    long problems = Log::problemCount();
-    DeploymentSettings missing = DeploymentSettings::loadFile(folder / "nothing-here.json");
+    // Every line written while the missing file is read, whatever its level.
+    std::string capture = folder / "log.txt";
+    engine::LogLevel level = Log::minimumLevel();
+    Log::setMinimumLevel(engine::LogLevel::Info);
+    ASSERT_TRUE(Log::setFile(capture));
+    std::string missingPath = folder / "nothing-here.json";
+    DeploymentSettings missing = DeploymentSettings::loadFile(missingPath);
+    Log::setFile("");
+    Log::setMinimumLevel(level);
+
     EXPECT_EQ(missing.toJsonText(), kDefaultsText);
-    EXPECT_LE(Log::problemCount() - problems, 1) << "a missing file is worth one line, not a cascade";
+    std::string lines = ScratchFolder::read(capture);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << "a missing file is worth one line:\n"
+                                                               << lines;
+    EXPECT_NE(lines.find(missingPath), std::string::npos) << lines;
 }

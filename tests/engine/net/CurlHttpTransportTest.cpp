@@ -1,6 +1,7 @@
 // The HTTP client on libcurl against a loopback server (127.0.0.1 only, started per test): real
 // replies, time-outs, the body cap with and without a length, a cut connection, cancel, shutdown
-// with transfers in flight and the cap on concurrent transfers. Every wait is bounded and polls.
+// with transfers in flight, the cap on concurrent transfers, and the transport's own promise that no
+// completion runs once cancel() returned. Every wait is bounded and polls.
 #include "engine/net/CurlHttpTransport.h"
 
 #include "engine/core/TaskQueue.h"
@@ -54,6 +55,8 @@ protected:
         // Enough server threads that the client's own limit is what caps concurrency.
         server.new_task_queue = [] { return new httplib::ThreadPool(32); };
         server.set_keep_alive_max_count(1);
+        // Head and body go out in two writes; without this each reply waits on a delayed ACK.
+        server.set_tcp_nodelay(true);
         server.Get("/n", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("12\n", "text/plain");
         });
@@ -283,4 +286,43 @@ TEST_F(LoopbackHttp, AtMostEightTransfersAtOnce) {
     }
     EXPECT_EQ(maxInGate.load(), CurlHttpTransport::kMaxConcurrentTransfers);
     EXPECT_TRUE(waitFor([this] { return transport->activeCount() == 0; }, 1.0));
+}
+
+// The transport's contract, below the client: once cancel(id) returned, that id's completion is
+// neither running nor about to run. A completion already under way when cancel() is called is
+// waited for, so its side effects are all visible when cancel() returns.
+TEST_F(LoopbackHttp, CancelReturnsOnlyAfterACompletionInProgressEnded) {
+    CurlHttpTransport direct;
+    std::atomic<bool> entered{false};
+    std::atomic<bool> finished{false};
+    HttpRequest request;
+    request.url = url("/n");
+    direct.start(7, request, [&](HttpResponse) {
+        entered = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        finished = true;
+    });
+    ASSERT_TRUE(waitFor([&] { return entered.load(); }, 3.0));
+    direct.cancel(7);
+    EXPECT_TRUE(finished.load()) << "cancel() returned while the completion was still running";
+}
+
+TEST_F(LoopbackHttp, ACompletionMayCallBackIntoTheTransport) {
+    // The completion lock must not deadlock against start, cancel or activeCount from inside.
+    CurlHttpTransport direct;
+    HttpRequest request;
+    request.url = url("/n");
+    std::atomic<bool> secondDone{false};
+    direct.start(1, request, [&](HttpResponse first) {
+        EXPECT_TRUE(first.succeeded) << first.errorText;
+        direct.cancel(99); // unknown id
+        direct.cancel(1);  // its own, already delivered
+        (void)direct.activeCount();
+        direct.start(2, request, [&](HttpResponse second) {
+            EXPECT_EQ(second.bodyText(), "12\n");
+            secondDone = true;
+        });
+    });
+    EXPECT_TRUE(waitFor([&] { return secondDone.load(); }, 3.0)) << "the nested request never completed";
+    direct.shutdown();
 }
