@@ -1,3 +1,11 @@
+// Headless rendering figures, printed next to their targets:
+//   - a 640 x 1136 frame: a full-screen picture, 300 sprites of 32 x 32 px at scale 2 (30 turned),
+//     40 labels and a colour layer; drawn, and drawn with the read-back;
+//   - 30 HUD labels changing digits every frame, and the same labels unchanged;
+//   - the same textured quads through the engine and straight through SDL's geometry call;
+//   - a 500-frame sheet load and a texture-cache hit;
+//   - the main-thread read-back of a 1080 x 1920 capture.
+// Usage: render_bench [--software] (SDL's software rasteriser instead of OpenGL).
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/LayerColor.h"
@@ -5,19 +13,40 @@
 #include "engine/render/HeadlessPlatform.h"
 #include "engine/render/Image.h"
 #include "engine/render/Label.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 
+#include <SDL.h>
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
 #include <vector>
 
 using namespace engine;
 
 namespace {
-double millisecondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+
+using Clock = std::chrono::steady_clock;
+
+/// The median of `runs` timings of `body`, in milliseconds (the median shrugs off a stray stall).
+double medianMs(int runs, const std::function<void()>& body) {
+    std::vector<double> samples;
+    samples.reserve(size_t(runs));
+    for (int i = 0; i < runs; ++i) {
+        auto start = Clock::now();
+        body();
+        samples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    std::nth_element(samples.begin(), samples.begin() + runs / 2, samples.end());
+    return samples[size_t(runs / 2)];
 }
 
 Image solid(int w, int h, uint8_t shade) {
@@ -30,16 +59,49 @@ Image solid(int w, int h, uint8_t shade) {
     }
     return image;
 }
+
+void report(const char* what, double value, const char* unit, double target) {
+    std::printf("%-44s %9.3f %-3s (target <= %g %s) %s\n", what, value, unit, target, unit,
+                value <= target ? "ok" : "MISSED");
+}
+
+/// Waits until the GPU (llvmpipe's threads) has finished the frame: reads one pixel back.
+void finishFrame(SdlRenderer& renderer) {
+    uint32_t pixel = 0;
+    SDL_Rect one{0, 0, 1, 1};
+    SDL_SetRenderTarget(renderer.sdlRenderer(), renderer.frameTexture());
+    SDL_RenderReadPixels(renderer.sdlRenderer(), &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+}
+
+std::string sheetWith500Frames() {
+    std::string xml = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key><dict>";
+    for (int i = 0; i < 500; ++i) {
+        int x = (i % 25) * 40, y = (i / 25) * 40;
+        xml += "<key>f" + std::to_string(i) + ".png</key><dict><key>frame</key><string>{{" +
+               std::to_string(x) + "," + std::to_string(y) +
+               "},{38,38}}</string><key>offset</key><string>{1,-1}</string>"
+               "<key>rotated</key>" +
+               (i % 3 == 0 ? "<true/>" : "<false/>") + "<key>sourceSize</key><string>{40,40}</string></dict>";
+    }
+    xml += "</dict><key>metadata</key><dict><key>format</key><integer>2</integer><key>textureFileName</key>"
+           "<string>sheet.png</string><key>size</key><string>{1024,1024}</string></dict></dict></plist>";
+    return xml;
+}
+
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const bool software = argc > 1 && std::strcmp(argv[1], "--software") == 0;
+    const auto backend = software ? HeadlessPlatform::Backend::Software : HeadlessPlatform::Backend::Auto;
     std::string root = (std::filesystem::temp_directory_path() / "fennaru-render-bench/").string();
     std::filesystem::create_directories(root);
     std::string error;
     ImageCodec::save(solid(640, 1136, 90), root + "back.png", 90, error);
     ImageCodec::save(solid(32, 32, 200), root + "sprite.png", 90, error);
+    ImageCodec::save(solid(1024, 1024, 120), root + "sheet.png", 90, error);
+    std::ofstream(root + "sheet500.plist") << sheetWith500Frames();
     FileUtils::getInstance()->setAssetRoot(root);
-    auto platform = HeadlessPlatform::create(640, 1136);
+    auto platform = HeadlessPlatform::create(640, 1136, backend);
     if (!platform) {
         return 1;
     }
@@ -51,6 +113,7 @@ int main() {
     back->setAnchorPoint({0, 0});
     back->setScale(0.5f);
     scene->addChild(back);
+    std::vector<Sprite*> sprites;
     for (int i = 0; i < 300; ++i) {
         Sprite* s = Sprite::create("sprite.png");
         s->setPosition(float(i * 37 % 640), float(i * 53 % 1136));
@@ -58,6 +121,7 @@ int main() {
             s->setRotation(float(i));
         }
         scene->addChild(s);
+        sprites.push_back(s);
     }
     std::vector<Label*> labels;
     for (int i = 0; i < 40; ++i) {
@@ -67,39 +131,132 @@ int main() {
         labels.push_back(l);
     }
     scene->addChild(LayerColor::create(Color4B(0, 0, 0, 80), 640, 200));
+    SdlRenderer& sdl = platform->sdlRenderer();
     Image frame;
     director->drawScene(); // warm-up: label textures
-    const int frames = 200;
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i) {
+    finishFrame(sdl);
+    const int runs = 200;
+
+    std::printf("backend: %s (%s)\n", software ? "software" : "auto", sdl.driverName().c_str());
+    double drawMs = medianMs(runs, [&] {
         director->drawScene();
-    }
-    double drawMs = millisecondsSince(start) / frames;
-    start = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i) {
+        finishFrame(sdl);
+    });
+    report("frame draw (finished)", drawMs, "ms", 4.0);
+    double readMs = medianMs(runs, [&] {
         director->drawScene();
-        director->getRenderer()->readPixels(nullptr, frame.width, frame.height, frame.rgba);
-    }
-    double readMs = millisecondsSince(start) / frames;
-    start = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i) {
+        sdl.readPixels(nullptr, frame.width, frame.height, frame.rgba);
+    });
+    report("frame draw + read-back", readMs, "ms", 4.0);
+
+    // 30 HUD labels changing digits every frame: the frame's extra cost over an unchanged one.
+    int counter = 0;
+    double hudMs = medianMs(runs, [&] {
         for (int k = 0; k < 30; ++k) {
-            labels[size_t(k)]->setString("HP " + std::to_string(i * 30 + k));
+            labels[size_t(k)]->setString("HP " + std::to_string(counter * 30 + k));
         }
+        ++counter;
         director->drawScene();
+        finishFrame(sdl);
+    });
+    report("30 changing labels, extra per frame", std::max(0.0, hudMs - drawMs), "ms", 1.0);
+    double sameMs = medianMs(runs, [&] {
+        for (int k = 0; k < 30; ++k) {
+            labels[size_t(k)]->setString(labels[size_t(k)]->getString());
+        }
+    });
+    report("30 labels set to the same text", sameMs, "ms", 0.01);
+
+    // The same quads straight through SDL: what the engine adds on top of the geometry calls.
+    std::vector<Vertex> quads;
+    for (Sprite* s : sprites) {
+        Vertex q[4];
+        s->localQuad(q);
+        AffineTransform t = s->getNodeToWorldTransform();
+        for (Vertex& v : q) {
+            v.position = t.apply(v.position);
+        }
+        for (int index : {0, 1, 2, 1, 3, 2}) {
+            quads.push_back(q[index]);
+        }
     }
-    double hudMs = millisecondsSince(start) / frames - drawMs;
-    start = std::chrono::steady_clock::now();
-    for (int i = 0; i < 100000; ++i) {
-        TextureCache::getInstance()->addImage("sprite.png");
+    Texture* spriteTexture = sprites.front()->getTexture();
+    for (Node* other : std::vector<Node*>(scene->getChildren().begin(), scene->getChildren().end())) {
+        if (std::find(sprites.begin(), sprites.end(), other) == sprites.end()) {
+            scene->removeChild(other);
+        }
     }
-    double hitUs = millisecondsSince(start) * 1000.0 / 100000;
-    std::printf("backend: %s\n",
-                platform->backend() == HeadlessPlatform::Backend::OpenGL ? "opengl" : "software");
-    std::printf("frame draw: %.3f ms\nframe draw + read-back: %.3f ms\n30 changing labels: %.3f ms extra\n"
-                "texture-cache hit: %.3f us\n",
-                drawMs, readMs, hudMs, hitUs);
+    director->drawScene();
+    double engineMs = medianMs(runs, [&] {
+        director->drawScene();
+        finishFrame(sdl);
+    });
+    // Straight through SDL: the same vertices already in frame pixels, one geometry call per quad.
+    std::vector<SDL_Vertex> direct;
+    for (const Vertex& v : quads) {
+        direct.push_back({{std::floor(v.position.x + 0.5f), 1136.0f - std::floor(v.position.y + 0.5f)},
+                          {v.color.r, v.color.g, v.color.b, v.color.a},
+                          {v.texCoord.x, v.texCoord.y}});
+    }
+    SDL_Texture* handle = static_cast<SdlTexture*>(spriteTexture)->handle();
+    SDL_Renderer* raw = sdl.sdlRenderer();
+    double directMs = medianMs(runs, [&] {
+        SDL_SetRenderTarget(raw, sdl.frameTexture());
+        SDL_SetRenderDrawColor(raw, 0, 0, 0, 255);
+        SDL_RenderClear(raw);
+        for (size_t i = 0; i < direct.size(); i += 6) {
+            SDL_RenderGeometry(raw, handle, &direct[i], 6, nullptr, 0);
+        }
+        finishFrame(sdl);
+    });
+    std::printf("%-44s %9.3f ms\n%-44s %9.3f ms\n", "300 sprites through the engine", engineMs,
+                "the same quads straight through SDL", directMs);
+    report("engine / direct", engineMs / directMs, "x", 1.3);
+
+    // Sheets and the texture cache.
+    auto* frames = SpriteFrameCache::getInstance();
+    double plistMs = medianMs(20, [&] {
+        frames->addSpriteFramesWithFile("sheet500.plist");
+        frames->removeSpriteFramesFromFile("sheet500.plist");
+    });
+    report("500-frame sheet load", plistMs, "ms", 10.0);
+    TextureCache::getInstance()->addImage("sprite.png");
+    double hitUs = medianMs(20,
+                            [] {
+                                for (int i = 0; i < 10000; ++i) {
+                                    TextureCache::getInstance()->addImage("sprite.png");
+                                }
+                            }) *
+                   1000.0 / 10000;
+    report("texture-cache hit", hitUs, "us", 1.0);
+
     TextureCache::destroyInstance();
+    SpriteFrameCache::destroyInstance();
+    Director::destroyInstance();
+    platform.reset();
+
+    // Capture of a 1080 x 1920 frame: what the main thread waits for (the read-back).
+    auto big = HeadlessPlatform::create(1080, 1920, backend);
+    if (!big) {
+        return 1;
+    }
+    director = Director::createInstance(*big);
+    Scene* bigScene = Scene::create();
+    director->runWithScene(bigScene);
+    bigScene->addChild(LayerColor::create(Color4B(40, 80, 120, 255), 1080, 1920));
+    director->drawScene();
+    finishFrame(big->sdlRenderer());
+    std::vector<double> stalls;
+    for (int i = 0; i < 50; ++i) {
+        director->drawScene();
+        finishFrame(big->sdlRenderer()); // the frame itself is not the capture's cost
+        auto start = Clock::now();
+        big->sdlRenderer().readPixels(nullptr, frame.width, frame.height, frame.rgba);
+        stalls.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    std::sort(stalls.begin(), stalls.end());
+    double captureMs = stalls[stalls.size() / 2];
+    report("1080 x 1920 capture read-back (main thread)", captureMs, "ms", 10.0);
     Director::destroyInstance();
     return 0;
 }

@@ -42,6 +42,9 @@ std::unique_ptr<HeadlessPlatform> HeadlessPlatform::create(int width, int height
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
         SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "opengl", SDL_HINT_OVERRIDE);
         SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+        // Naming the render driver turns SDL's command batching off unless asked for; we make no
+        // GL calls of our own, so batching is safe and saves a driver round trip per draw.
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
             objects->videoInitialised = true;
             objects->window = SDL_CreateWindow("fennaru-headless", 0, 0, width, height,

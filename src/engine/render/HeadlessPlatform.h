@@ -14,9 +14,9 @@ class SdlRenderer;
 ///
 /// Backends: OpenGL on SDL's "offscreen" video driver (Mesa through EGL, llvmpipe on machines
 /// without a GPU), or SDL's software rasteriser on an RGBA32 surface. Auto tries OpenGL first and
-/// falls back to software (logged once). Pixel goldens use Software: it is plain CPU code in SDL,
-/// so the same input gives the same pixels on every machine, whereas a GL driver may round
-/// differently from one Mesa build or CPU to the next. Main thread only.
+/// falls back to software (logged once). Both give the same texels for the same input (see
+/// SdlRenderer); they differ only in the rounding of translucent blending (at most 2 levels) and
+/// on pixel centres that fall exactly on a texel edge of a turned picture. Main thread only.
 class HeadlessPlatform : public Platform {
 public:
     enum class Backend { Auto, OpenGL, Software };

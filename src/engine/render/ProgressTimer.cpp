@@ -52,6 +52,11 @@ void ProgressTimer::draw(Renderer& renderer, const AffineTransform& nodeToWorld)
         return;
     }
     // The sprite's quad lives in the sprite's own node space; ours matches it (same content size).
+    // The sprite's flip X lives in its transform, which is not drawn here, so mirror the picture.
+    if (sprite_->isFlippedX()) {
+        std::swap(quad[0].texCoord, quad[1].texCoord);
+        std::swap(quad[2].texCoord, quad[3].texCoord);
+    }
     Color4B color(getDisplayedColor(), getDisplayedOpacity());
     Color3B spriteColor = sprite_->getColor();
     color.r = uint8_t(unsigned(color.r) * spriteColor.r / 255u);

@@ -30,8 +30,9 @@ SDL_BlendMode toSdl(BlendMode mode) {
 // ---- SdlTexture ----------------------------------------------------------------------------
 
 SdlTexture::SdlTexture(SDL_Texture* handle, int width, int height, std::string key, bool target,
-                       std::shared_ptr<bool> rendererAlive)
-    : handle_(handle), width_(width), height_(height), key_(std::move(key)), target_(target),
+                       std::shared_ptr<bool> rendererAlive, int storedWidth, int storedHeight)
+    : handle_(handle), width_(width), height_(height), storedWidth_(std::max(width, storedWidth)),
+      storedHeight_(std::max(height, storedHeight)), key_(std::move(key)), target_(target),
       rendererAlive_(std::move(rendererAlive)) {}
 
 SdlTexture::~SdlTexture() {
@@ -71,6 +72,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Texture* frame, int width, 
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         driverName_ = info.name ? info.name : "";
+        software_ = driverName_ == "software";
         int side = std::min(info.max_texture_width, info.max_texture_height);
         if (side > 0) {
             maxTextureSize_ = side;
@@ -84,6 +86,11 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Texture* frame, int width, 
 
 SdlRenderer::~SdlRenderer() {
     *alive_ = false;
+    // Leave the frame target and run the queued commands first: destroying the renderer while a
+    // texture is its target makes SDL queue a viewport and clip change after it has freed its
+    // command list, and those commands are never freed.
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderFlush(renderer_);
     SDL_DestroyRenderer(renderer_); // also frees every texture it made
 }
 
@@ -138,8 +145,9 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
         return; // clipped away entirely
     }
     SDL_Texture* handle = nullptr;
+    const SdlTexture* sdlTexture = nullptr;
     if (texture) {
-        const auto* sdlTexture = dynamic_cast<const SdlTexture*>(texture);
+        sdlTexture = dynamic_cast<const SdlTexture*>(texture);
         handle = sdlTexture ? sdlTexture->handle() : nullptr;
         if (!handle) {
             return; // a texture of another backend or of a destroyed renderer draws nothing
@@ -159,7 +167,16 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
         out.color = {v.color.r, v.color.g, v.color.b, v.color.a};
         out.tex_coord = {v.texCoord.x, v.texCoord.y};
     }
-    SDL_RenderGeometry(renderer_, handle, scratch_.data(), count, nullptr, 0);
+    if (handle && software_) {
+        // One triangle per call: given two that form an upright rectangle, SDL takes a rectangle
+        // copy instead, which already samples right and would be put off by the correction.
+        for (int i = 0; i < count; i += 3) {
+            softwareTexCoords(*sdlTexture, vertices + i, &scratch_[size_t(i)]);
+            SDL_RenderGeometry(renderer_, handle, &scratch_[size_t(i)], 3, nullptr, 0);
+        }
+    } else {
+        SDL_RenderGeometry(renderer_, handle, scratch_.data(), count, nullptr, 0);
+    }
     ++drawCalls_;
 }
 
@@ -208,6 +225,33 @@ void SdlRenderer::popRenderTarget() {
     bindLevel(levels_.back());
 }
 
+void SdlRenderer::softwareTexCoords(const SdlTexture& texture, const Vertex* triangle, SDL_Vertex* out) {
+    const int width = texture.pixelsWide(), height = texture.pixelsHigh();
+    long sx[3], sy[3];
+    for (int i = 0; i < 3; ++i) {
+        sx[i] = std::clamp(std::lround(triangle[i].texCoord.x * float(width)), 0L, long(width));
+        sy[i] = std::clamp(std::lround(triangle[i].texCoord.y * float(height)), 0L, long(height));
+    }
+    // Cancel the rasteriser's pull-back of the largest index (only done when the indices differ).
+    auto pushLargest = [](long* index) {
+        long low = std::min({index[0], index[1], index[2]}), high = std::max({index[0], index[1], index[2]});
+        for (int i = 0; high > low && i < 3; ++i) {
+            index[i] += index[i] == high ? 1 : 0;
+        }
+    };
+    pushLargest(sx);
+    pushLargest(sy);
+    // SDL truncates coordinate × stored size and refuses coordinates above 1, so aim at the middle
+    // of the index except at the far edge of the stored texture.
+    auto coordinate = [](long index, int stored) {
+        return index >= stored ? 1.0f : (float(index) + 0.5f) / float(stored);
+    };
+    for (int i = 0; i < 3; ++i) {
+        out[i].tex_coord = {coordinate(sx[i], texture.storedWidth()),
+                            coordinate(sy[i], texture.storedHeight())};
+    }
+}
+
 RefPtr<Texture> SdlRenderer::createTexture(int width, int height, const uint8_t* rgba,
                                            const std::string& key) {
     if (width <= 0 || height <= 0 || width > maxTextureSize_ || height > maxTextureSize_) {
@@ -215,18 +259,30 @@ RefPtr<Texture> SdlRenderer::createTexture(int width, int height, const uint8_t*
                         maxTextureSize_);
         return nullptr;
     }
-    SDL_Texture* handle =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    const int pad = storagePadding();
+    const int storedWidth = width + pad, storedHeight = height + pad;
+    SDL_Texture* handle = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                            storedWidth, storedHeight);
     if (!handle) {
         ENGINE_LOG_WARN(kTag, "cannot make texture '%s': %s", key.c_str(), SDL_GetError());
         return nullptr;
     }
-    if (rgba) {
+    if (rgba && pad == 0) {
         SDL_UpdateTexture(handle, nullptr, rgba, width * 4);
+    } else if (rgba) {
+        // The spare column and row repeat the picture's edge; they are never sampled.
+        std::vector<uint8_t> padded(size_t(storedWidth) * size_t(storedHeight) * 4);
+        for (int y = 0; y < storedHeight; ++y) {
+            const uint8_t* row = rgba + size_t(std::min(y, height - 1)) * size_t(width) * 4;
+            uint8_t* dst = padded.data() + size_t(y) * size_t(storedWidth) * 4;
+            std::copy(row, row + size_t(width) * 4, dst);
+            std::copy(row + size_t(width - 1) * 4, row + size_t(width) * 4, dst + size_t(width) * 4);
+        }
+        SDL_UpdateTexture(handle, nullptr, padded.data(), storedWidth * 4);
     }
     SDL_SetTextureScaleMode(handle, SDL_ScaleModeNearest);
     SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
-    auto* texture = new SdlTexture(handle, width, height, key, false, alive_);
+    auto* texture = new SdlTexture(handle, width, height, key, false, alive_, storedWidth, storedHeight);
     return RefPtr<Texture>::adopt(texture);
 }
 
@@ -236,8 +292,9 @@ RefPtr<Texture> SdlRenderer::createRenderTarget(int width, int height) {
                         maxTextureSize_);
         return nullptr;
     }
-    SDL_Texture* handle =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+    const int pad = storagePadding();
+    SDL_Texture* handle = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                            width + pad, height + pad);
     if (!handle) {
         ENGINE_LOG_WARN(kTag, "cannot make a %dx%d render target: %s", width, height, SDL_GetError());
         return nullptr;
@@ -253,7 +310,8 @@ RefPtr<Texture> SdlRenderer::createRenderTarget(int width, int height) {
     if (!levels_.empty()) {
         applyClip(levels_.back());
     }
-    return RefPtr<Texture>::adopt(new SdlTexture(handle, width, height, "", true, alive_));
+    return RefPtr<Texture>::adopt(
+        new SdlTexture(handle, width, height, "", true, alive_, width + pad, height + pad));
 }
 
 bool SdlRenderer::readPixels(const Texture* targetOrNullForFrame, int& width, int& height,
@@ -273,7 +331,8 @@ bool SdlRenderer::readPixels(const Texture* targetOrNullForFrame, int& width, in
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, source);
     rgba.resize(size_t(width) * size_t(height) * 4);
-    int result = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4);
+    SDL_Rect picture{0, 0, width, height}; // without the spare column and row of a software target
+    int result = SDL_RenderReadPixels(renderer_, &picture, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4);
     SDL_SetRenderTarget(renderer_, previous);
     if (!levels_.empty()) {
         applyClip(levels_.back());

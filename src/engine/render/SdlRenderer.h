@@ -10,11 +10,12 @@
 namespace engine {
 
 /// A texture held by an SDL renderer. It stays safe to hold after its renderer is gone: it then
-/// reports its size but draws nothing.
+/// reports its size but draws nothing. The SDL texture may be stored larger than the picture (one
+/// spare column and row on the software renderer, see SdlRenderer); the picture is its top-left part.
 class SdlTexture : public Texture {
 public:
     SdlTexture(SDL_Texture* handle, int width, int height, std::string key, bool target,
-               std::shared_ptr<bool> rendererAlive);
+               std::shared_ptr<bool> rendererAlive, int storedWidth = 0, int storedHeight = 0);
     ~SdlTexture() override;
 
     int pixelsWide() const override { return width_; }
@@ -25,11 +26,16 @@ public:
 
     /// The SDL handle, or null once the renderer has been destroyed.
     SDL_Texture* handle() const { return *rendererAlive_ ? handle_ : nullptr; }
+    /// The SDL texture's own size in pixels (at least the picture's).
+    int storedWidth() const { return storedWidth_; }
+    int storedHeight() const { return storedHeight_; }
 
 private:
     SDL_Texture* handle_;
     int width_;
     int height_;
+    int storedWidth_;
+    int storedHeight_;
     std::string key_;
     bool target_;
     std::shared_ptr<bool> rendererAlive_;
@@ -42,7 +48,16 @@ private:
 /// copies it to the screen at its zoom, the headless backend reads it back only when asked. Points
 /// map to frame pixels with y flipped (points are bottom-left, SDL is top-left); render targets are
 /// drawn without the flip, so their first stored row is the bottom row. Vertex positions snap to whole
-/// pixels; textures sample nearest-neighbour unless set linear. Main thread only.
+/// pixels; textures sample nearest-neighbour unless set linear.
+///
+/// SDL's software rasteriser takes texture coordinates as whole texel indices and, in every
+/// triangle, pulls the vertices at the largest index back by one texel on each axis, so a quad of
+/// texels [a, b) samples [a, b - 1) stretched and misses its last column and row (one texel off,
+/// reversed on flipped or rotated quads). On that driver the renderer rounds each corner to its
+/// texel edge, pushes the largest ones one texel further to cancel the pull-back, and stores every
+/// texture with one spare column and row so the pushed index stays inside it; textured triangles go
+/// to SDL one at a time so that none is turned into SDL's rectangle copy, which has no pull-back.
+/// Both drivers then sample the texel under each pixel centre. Main thread only.
 class SdlRenderer : public Renderer {
 public:
     /// Takes ownership of `renderer`. Null (logged) when the frame texture cannot be made.
@@ -83,6 +98,10 @@ private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Texture* frame, int width, int height);
     void bindLevel(const TargetLevel& level);
     void applyClip(const TargetLevel& level);
+    /// Texture coordinates for the software rasteriser (see the class comment), for one triangle.
+    static void softwareTexCoords(const SdlTexture& texture, const Vertex* triangle, SDL_Vertex* out);
+    /// One spare texel column and row on the software driver, none otherwise.
+    int storagePadding() const { return software_ ? 1 : 0; }
 
     SDL_Renderer* renderer_;
     SDL_Texture* frame_;
@@ -90,6 +109,7 @@ private:
     int frameHeight_;
     int maxTextureSize_ = 8192;
     std::string driverName_;
+    bool software_ = false;
     std::vector<TargetLevel> levels_;
     std::vector<SDL_Vertex> scratch_;
     BlendMode blendMode_ = BlendMode::Alpha;

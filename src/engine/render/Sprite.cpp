@@ -187,10 +187,7 @@ bool Sprite::localQuad(Vertex out[4]) const {
                                       rectPixels_, rotated_,
                                       Rect(0, 0, rectPixels_.size.width, rectPixels_.size.height), uv);
     }
-    if (isFlippedX()) {
-        std::swap(uv[0], uv[1]);
-        std::swap(uv[2], uv[3]);
-    }
+    // Flip X is not applied here: the node's own transform already mirrors it.
     if (flippedY_) {
         std::swap(uv[0], uv[2]);
         std::swap(uv[1], uv[3]);

@@ -60,7 +60,8 @@ public:
     bool isFlippedY() const { return flippedY_; }
 
     /// The quad in node points: corners bottom-left, bottom-right, top-left, top-right, with the
-    /// texture coordinates and the displayed colour. Returns false when nothing would be drawn.
+    /// texture coordinates and the displayed colour. Flip Y is in it; flip X is not (the node's
+    /// transform mirrors). Returns false when nothing would be drawn.
     bool localQuad(Vertex out[4]) const;
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;

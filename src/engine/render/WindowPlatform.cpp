@@ -94,6 +94,10 @@ std::unique_ptr<WindowPlatform> WindowPlatform::create(const Options& options) {
         return nullptr;
     }
     SDL_StopTextInput();
+    // Making an OpenGL renderer recreates the window, which queues "hidden" then "shown": the game
+    // must not start with a spurious trip to the background.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
     ENGINE_LOG_INFO(kTag, "window %dx%d, frame %dx%d, renderer %s", windowW, windowH, options.frameWidth,
                     options.frameHeight, platform->renderer_->driverName().c_str());
     return platform;
@@ -130,13 +134,25 @@ void WindowPlatform::setTextInputActive(bool active) {
     }
 }
 
+void WindowPlatform::outputPixels(int& width, int& height) const {
+    // Not SDL_GetRendererOutputSize: between frames the frame texture is the render target, and
+    // that call then reports the target's size instead of the window's.
+    width = 0;
+    height = 0;
+    if (window_) {
+        SDL_GetWindowSizeInPixels(window_, &width, &height);
+    }
+    if (width <= 0 || height <= 0) {
+        Size frame = frameSize();
+        width = int(frame.width);
+        height = int(frame.height);
+    }
+}
+
 SDL_Rect WindowPlatform::frameDestination() const {
     Size frame = frameSize();
-    int outW = int(frame.width), outH = int(frame.height);
-    if (renderer_ && SDL_GetRendererOutputSize(renderer_->sdlRenderer(), &outW, &outH) != 0) {
-        outW = int(frame.width);
-        outH = int(frame.height);
-    }
+    int outW = 0, outH = 0;
+    outputPixels(outW, outH);
     float scale = fitScale(outW, outH, int(frame.width), int(frame.height));
     int w = int(frame.width * scale), h = int(frame.height * scale);
     return {(outW - w) / 2, (outH - h) / 2, w, h};
@@ -146,9 +162,10 @@ Vec2 WindowPlatform::windowPixelsToPoints(float x, float y) const {
     // SDL reports mouse positions in window coordinates; the renderer output may be larger (high-DPI).
     int winW = 1, winH = 1, outW = 1, outH = 1;
     SDL_GetWindowSize(window_, &winW, &winH);
-    if (SDL_GetRendererOutputSize(renderer_->sdlRenderer(), &outW, &outH) != 0 || winW <= 0 || winH <= 0) {
-        outW = winW;
-        outH = winH;
+    outputPixels(outW, outH);
+    if (winW <= 0 || winH <= 0) {
+        winW = outW;
+        winH = outH;
     }
     float px = x * float(outW) / float(std::max(1, winW)), py = y * float(outH) / float(std::max(1, winH));
     SDL_Rect dst = frameDestination();

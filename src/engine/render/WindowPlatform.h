@@ -54,6 +54,8 @@ public:
 
 private:
     WindowPlatform() = default;
+    /// The window's drawable size in pixels (larger than its size on high-DPI screens).
+    void outputPixels(int& width, int& height) const;
 
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;

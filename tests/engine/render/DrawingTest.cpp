@@ -108,6 +108,10 @@ TEST_F(DrawingTest, ScreenshotBandShowsUprightFromBottomFirstRenderTexture) {
         layer->setPosition(0, float(48 - 8 * (band + 1)));
         scene->addChild(layer);
     }
+    // A green mark at the left end of band 1's upper half tells left from right.
+    LayerColor* mark = LayerColor::create(Color4B(0, 255, 0, 255), 4, 4);
+    mark->setPosition(0, 36);
+    scene->addChild(mark);
     RenderTexture* target = RenderTexture::create(16, 48);
     ASSERT_TRUE(target);
     target->begin(Color4B(0, 0, 0, 0));
@@ -130,6 +134,9 @@ TEST_F(DrawingTest, ScreenshotBandShowsUprightFromBottomFirstRenderTexture) {
         int band = 1 + row / 8;
         EXPECT_EQ(pixelAt(frame, 8, 12 + row)[0], 40 * band + 20) << "row " << row;
     }
+    // Upright and not mirrored: the mark stays at the top left.
+    EXPECT_EQ(pixelAt(frame, 1, 13), (std::vector<uint8_t>{0, 255, 0, 255}));
+    EXPECT_EQ(pixelAt(frame, 14, 13)[1], 0);
 }
 
 TEST_F(DrawingTest, ClippingDrawsOnlyTheInsideAndExposesItsRectangle) {
@@ -262,7 +269,9 @@ TEST_F(DrawingTest, ShapesMatchGolden) {
     shapes->drawPolygon(two, 2, Color4F(1, 1, 1, 1), 0, Color4F());
     EXPECT_EQ(shapes->triangleCount(), before);
     scene->addChild(shapes);
-    expectGolden(drawFrame(), "shapes");
+    // SDL's software blender rounds translucent colours (the rectangle) up to 2 levels apart from
+    // the OpenGL path the golden comes from; everything else is exact.
+    expectGolden(drawFrame(), "shapes", softwareBackend() ? 2 : 0);
 }
 
 } // namespace

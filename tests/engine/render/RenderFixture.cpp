@@ -8,11 +8,33 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 
+#include <SDL.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 namespace engine::test {
+
+namespace {
+
+/// Keeps SDL's video subsystem and its OpenGL library loaded for the whole run. Mesa keeps internal
+/// allocations for as long as its driver is loaded; when the last headless window of a test unloaded
+/// it, the leak checker saw thousands of driver allocations that nothing pointed to any more.
+class GlLibraryEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            SDL_GL_LoadLibrary(nullptr); // a failure only means the tests fall back to software
+        }
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const kGlLibraryEnvironment =
+    ::testing::AddGlobalTestEnvironment(new GlLibraryEnvironment);
+
+} // namespace
 
 void RenderFixture::setUpWithFrame(int width, int height) {
     if (director_) {
@@ -32,7 +54,7 @@ void RenderFixture::setUpWithFrame(int width, int height) {
     FileUtils::getInstance()->setAssetRoot(assetRoot_);
     FileUtils::getInstance()->setWritablePath(assetRoot_ + "writable/");
     // The default headless path (OpenGL on Mesa); FENNARU_RENDER_BACKEND=software forces SDL's
-    // software rasteriser, which samples very small textures a texel off at edges.
+    // software rasteriser, the fallback (CTest runs the suite on both).
     const char* backend = std::getenv("FENNARU_RENDER_BACKEND");
     platform_ = HeadlessPlatform::create(width, height,
                                          backend && std::string(backend) == "software"

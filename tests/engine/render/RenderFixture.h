@@ -35,6 +35,12 @@ protected:
     /// Exact unless tolerance > 0 (per channel) with at most maxDiffering pixels beyond it.
     void expectGolden(const Image& actual, const std::string& name, int tolerance = 0, int maxDiffering = 0);
 
+    /// True when the frames come from SDL's software rasteriser (FENNARU_RENDER_BACKEND=software,
+    /// or no OpenGL context), whose blending and edge rounding differ slightly from the goldens'.
+    bool softwareBackend() const {
+        return platform_ && platform_->backend() == HeadlessPlatform::Backend::Software;
+    }
+
     std::string assetRoot_;
     std::unique_ptr<HeadlessPlatform> platform_;
     Director* director_ = nullptr;

@@ -7,6 +7,8 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 
+#include <cmath>
+
 namespace engine::test {
 namespace {
 
@@ -113,6 +115,55 @@ TEST_F(SheetAndSpriteTest, RotatedAndTrimmedFramesDrawTheirOriginalPixels) {
     }
     EXPECT_EQ(pixelAt(frame, 12, 64 - 12)[3], 255); // cleared black, opaque, outside the trimmed part
     EXPECT_EQ(pixelAt(frame, 12, 64 - 12)[0], 0);
+}
+
+TEST_F(SheetAndSpriteTest, TinyPicturesSampleTheTexelUnderEachPixelCentre) {
+    // Every texel distinct, so a sample one texel off (the fault SDL's software rasteriser has
+    // without the renderer's correction) shows on both backends.
+    writePicture("tiny.png", distinct(4, 2));
+    struct Case {
+        float scale;
+        float rotation; // degrees clockwise
+        bool flipX, flipY;
+    };
+    const Case cases[] = {{1, 0, false, false},  {2, 0, false, false},  {2, 0, true, false},
+                          {2, 0, false, true},   {2, 90, false, false}, {2, 180, false, false},
+                          {2, 270, true, false}, {3, 90, false, true}};
+    Image picture = distinct(4, 2);
+    Scene* scene = runScene();
+    for (const Case& c : cases) {
+        scene->removeAllChildren();
+        Sprite* sprite = Sprite::create("tiny.png");
+        ASSERT_TRUE(sprite);
+        sprite->setScale(c.scale);
+        sprite->setRotation(c.rotation);
+        sprite->setFlippedX(c.flipX);
+        sprite->setFlippedY(c.flipY);
+        sprite->setPosition(32, 32); // centre anchor: every edge falls on a whole pixel
+        scene->addChild(sprite);
+        Image frame = drawFrame();
+        const float radians = c.rotation * 3.14159265f / 180.0f;
+        int checked = 0;
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                // The pixel centre in sprite points: undo the position, the clockwise turn, the scale.
+                float dx = float(x) + 0.5f - 32.0f, dy = (64.0f - float(y) - 0.5f) - 32.0f;
+                float lx = (dx * std::cos(radians) - dy * std::sin(radians)) / c.scale + 2.0f;
+                float ly = (dx * std::sin(radians) + dy * std::cos(radians)) / c.scale + 1.0f;
+                if (lx <= 0 || lx >= 4 || ly <= 0 || ly >= 2) {
+                    continue;
+                }
+                int tx = int(lx), ty = int(2.0f - ly);
+                tx = c.flipX ? 3 - tx : tx;
+                ty = c.flipY ? 1 - ty : ty;
+                ++checked;
+                EXPECT_EQ(pixelAt(frame, x, y), pixelAt(picture, tx, ty))
+                    << "scale " << c.scale << " rotation " << c.rotation << " flips " << c.flipX << c.flipY
+                    << " at " << x << "," << y;
+            }
+        }
+        EXPECT_EQ(checked, int(8 * c.scale * c.scale));
+    }
 }
 
 TEST_F(SheetAndSpriteTest, GeometryStringsAreParsedStrictly) {
@@ -243,7 +294,9 @@ TEST_F(SheetAndSpriteTest, ScaledCheckerboardHasNoBlendedPixelsAndRotatedSpriteM
     turned->setScale(3.0f, 2.0f);
     turned->setPosition(44, 20);
     scene->addChild(turned);
-    expectGolden(drawFrame(), "rotated_sprite");
+    // On SDL's software rasteriser a pixel whose centre falls on a texel edge of the turned sprite
+    // may take the neighbouring texel (it interpolates whole texel indices); a handful at most.
+    expectGolden(drawFrame(), "rotated_sprite", 0, softwareBackend() ? 4 : 0);
 }
 
 } // namespace
