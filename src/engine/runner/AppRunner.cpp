@@ -33,6 +33,7 @@
 #if FENNARU_RUNNER_HAS_RENDER
 #include "engine/render/HeadlessPlatform.h"
 #include "engine/render/Image.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/render/WindowPlatform.h"
 #endif
 #if FENNARU_RUNNER_HAS_NET
@@ -139,6 +140,7 @@ std::unique_ptr<Platform> AppRunner::makePlatform() {
         WindowPlatform::Options window;
         window.frameWidth = options_.width;
         window.frameHeight = options_.height;
+        window.zoom = options_.windowZoom;
         if (auto platform = WindowPlatform::create(window)) {
             return platform;
         }
@@ -244,6 +246,10 @@ void AppRunner::tearDown() {
     if (!platform_) {
         return; // nothing was started (or it was already torn down)
     }
+#if FENNARU_RUNNER_HAS_RENDER
+    // The last capture's encoder finishes its file while the task queue and files still exist.
+    ScreenCapture::waitForWorkers();
+#endif
     // The scene goes first, so its teardown may still use every service.
     if (Director::getInstanceIfExists()) {
         Director::destroyInstance();

@@ -23,7 +23,7 @@ template <class Number> bool parseWhole(const std::string& text, Number& out) {
 const char* RunnerOptions::usage() {
     return "usage: fennaru-dungeon [--headless] [--size WxH] [--lang ja|en] [--data DIR] [--assets DIR]\n"
            "                       [--frames N] [--seed N] [--now UNIX_SECONDS] [--script FILE]\n"
-           "                       [--dump-tree FILE] [--screenshot FILE]\n";
+           "                       [--dump-tree FILE] [--screenshot FILE] [--zoom N]\n";
 }
 
 bool RunnerOptions::parseSize(const std::string& text, int& outWidth, int& outHeight) {
@@ -67,9 +67,9 @@ RunnerOptions::ParseResult RunnerOptions::parse(const std::vector<std::string>& 
             value = flag.substr(equals + 1);
             hasValue = true;
         }
-        static const char* const kValueFlags[] = {"--size",      "--lang",      "--data", "--assets",
-                                                  "--frames",    "--seed",      "--now",  "--script",
-                                                  "--dump-tree", "--screenshot"};
+        static const char* const kValueFlags[] = {"--size",      "--lang",       "--data", "--assets",
+                                                  "--frames",    "--seed",       "--now",  "--script",
+                                                  "--dump-tree", "--screenshot", "--zoom"};
         bool known = false;
         for (const char* candidate : kValueFlags) {
             known = known || name == candidate;
@@ -126,6 +126,14 @@ RunnerOptions::ParseResult RunnerOptions::parse(const std::vector<std::string>& 
             dumpTreeFile = value;
         } else if (name == "--screenshot") {
             screenshotFile = value;
+        } else if (name == "--zoom") {
+            int n = 0;
+            if (!parseWhole(value, n) || n < 0 || n > kMaxZoom) {
+                result.error = "--zoom needs a whole number from 0 (fit the display) to " +
+                               std::to_string(kMaxZoom) + ", got " + value;
+                return result;
+            }
+            windowZoom = n;
         }
     }
     result.ok = true;

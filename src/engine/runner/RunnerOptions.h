@@ -13,6 +13,7 @@ namespace engine {
 struct RunnerOptions {
     static constexpr int kDefaultWidth = 640;
     static constexpr int kDefaultHeight = 1136;
+    static constexpr int kMaxZoom = 16;
 
     bool headless = false;      ///< --headless (also chosen when there is no display)
     bool headlessAsked = false; ///< the flag itself was given
@@ -27,6 +28,7 @@ struct RunnerOptions {
     std::string scriptFile;                ///< --script FILE
     std::string dumpTreeFile;              ///< --dump-tree FILE
     std::string screenshotFile;            ///< --screenshot FILE
+    int windowZoom = 0;                    ///< --zoom N: window pixels per frame pixel (0 = fit the display)
     bool showHelp = false;                 ///< --help
 
     struct ParseResult {

@@ -8,10 +8,11 @@ using engine::RunnerOptions;
 
 TEST(RunnerOptions, ParsesEveryFlag) {
     RunnerOptions options;
-    auto result = options.parse({"--headless", "--size",      "320x480",     "--lang",       "en",
-                                 "--data",     "/tmp/d",      "--assets=/a", "--frames",     "300",
-                                 "--seed",     "7",           "--now",       "1700000000",   "--script",
-                                 "s.txt",      "--dump-tree", "out.json",    "--screenshot", "shot.png"});
+    auto result =
+        options.parse({"--headless",   "--size",      "320x480",  "--lang", "en",          "--data",
+                       "/tmp/d",       "--assets=/a", "--frames", "300",    "--seed",      "7",
+                       "--now",        "1700000000",  "--script", "s.txt",  "--dump-tree", "out.json",
+                       "--screenshot", "shot.png",    "--zoom",   "2"});
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_TRUE(options.headless);
     EXPECT_EQ(options.width, 320);
@@ -25,6 +26,7 @@ TEST(RunnerOptions, ParsesEveryFlag) {
     EXPECT_EQ(options.scriptFile, "s.txt");
     EXPECT_EQ(options.dumpTreeFile, "out.json");
     EXPECT_EQ(options.screenshotFile, "shot.png");
+    EXPECT_EQ(options.windowZoom, 2);
 }
 
 TEST(RunnerOptions, BadSizeKeepsTheDefault) {
@@ -39,8 +41,8 @@ TEST(RunnerOptions, BadSizeKeepsTheDefault) {
 
 TEST(RunnerOptions, BadFlagsAreErrors) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--frames"},      {"--frames", "-1"}, {"--frames", "ten"}, {"--seed", "-3"},
-        {"--now", "soon"}, {"--bogus"},        {"stray"},
+        {"--frames"}, {"--frames", "-1"}, {"--frames", "ten"}, {"--seed", "-3"}, {"--now", "soon"},
+        {"--bogus"},  {"stray"},          {"--zoom", "-1"},    {"--zoom", "17"},
     };
     for (const auto& args : cases) {
         RunnerOptions options;
