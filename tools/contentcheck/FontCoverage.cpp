@@ -147,11 +147,10 @@ bool FontCoverage::resolveFromText(const std::string& fontMap, Findings& finding
         }
     }
     fallback_.clear();
+    // As the engine's labels do: the first installed last-resort face other than the label's own.
     for (const std::string& path : kLastResort) {
-        if (exists(path)) {
-            if (!(path == face_ && faceIndex_ == 0)) {
-                fallback_ = path;
-            }
+        if (exists(path) && !(path == face_ && faceIndex_ == 0)) {
+            fallback_ = path;
             break;
         }
     }

@@ -153,10 +153,12 @@ std::optional<FontFace> FontMap::resolve(const std::string& name) {
     return std::nullopt;
 }
 
-std::optional<FontFace> FontMap::fallbackFace() {
+std::optional<FontFace> FontMap::fallbackFace(const FontFace& inUse) {
     for (const char* path : {kDotGothic, kIpaGothic, kNotoCjk, kVlGothic, kUnifont, kDejaVu}) {
-        if (fileExists(path)) {
-            return FontFace{path, 0};
+        FontFace candidate{path, 0};
+        // A fallback equal to the face in use would add nothing it lacks.
+        if (!(candidate == inUse) && fileExists(path)) {
+            return candidate;
         }
     }
     return std::nullopt;

@@ -47,9 +47,9 @@ public:
     /// Forgets the loaded file so the next lookup reads it again.
     void reload() { loaded_ = false; }
 
-    /// A face with broad coverage for glyphs the chosen font lacks (first installed of the
-    /// last-resort list), or nullopt.
-    std::optional<FontFace> fallbackFace();
+    /// A face with broad coverage for glyphs the label's own face `inUse` lacks: the first installed
+    /// face of the last-resort list other than `inUse`, or nullopt.
+    std::optional<FontFace> fallbackFace(const FontFace& inUse);
 
 private:
     FontMap() = default;

@@ -99,8 +99,7 @@ bool Label::initWithFont(const std::string& text, const FontFace& face, float fo
     if (!font_) {
         return false;
     }
-    if (std::optional<FontFace> fallback = FontMap::getInstance()->fallbackFace();
-        fallback && !(*fallback == face)) {
+    if (std::optional<FontFace> fallback = FontMap::getInstance()->fallbackFace(face)) {
         fallback_ = fonts->font(*fallback, size);
     }
     lineSkip_ = float(TTF_FontLineSkip(font_));
@@ -177,7 +176,7 @@ std::vector<Label::Run> Label::runsFor(const std::u32string& line, int outline) 
     TTF_Font* primary = outline > 0 ? fonts->font(face_, fontSize_, outline) : font_;
     TTF_Font* fallback = nullptr;
     if (fallback_) {
-        std::optional<FontFace> fallbackFace = FontMap::getInstance()->fallbackFace();
+        std::optional<FontFace> fallbackFace = FontMap::getInstance()->fallbackFace(face_);
         fallback = (outline > 0 && fallbackFace) ? fonts->font(*fallbackFace, fontSize_, outline) : fallback_;
     }
     std::vector<Run> runs;
