@@ -12,29 +12,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 namespace engine::test {
-
-namespace {
-
-/// Keeps SDL's video subsystem and its OpenGL library loaded for the whole run. Mesa keeps internal
-/// allocations for as long as its driver is loaded; when the last headless window of a test unloaded
-/// it, the leak checker saw thousands of driver allocations that nothing pointed to any more.
-class GlLibraryEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-            SDL_GL_LoadLibrary(nullptr); // a failure only means the tests fall back to software
-        }
-        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-    }
-};
-
-[[maybe_unused]] ::testing::Environment* const kGlLibraryEnvironment =
-    ::testing::AddGlobalTestEnvironment(new GlLibraryEnvironment);
-
-} // namespace
 
 void RenderFixture::setUpWithFrame(int width, int height) {
     if (director_) {
@@ -47,7 +27,7 @@ void RenderFixture::setUpWithFrame(int width, int height) {
             c = '_';
         }
     }
-    assetRoot_ = (std::filesystem::temp_directory_path() / ("fennaru-render-" + name)).string() + "/";
+    assetRoot_ = (std::filesystem::temp_directory_path() / ("fennaru-render-" + std::to_string(::getpid()) + "-" + name)).string() + "/";
     std::filesystem::remove_all(assetRoot_);
     std::filesystem::create_directories(assetRoot_ + "Fonts");
     FileUtils::destroyInstance();
