@@ -27,7 +27,10 @@ void RenderFixture::setUpWithFrame(int width, int height) {
             c = '_';
         }
     }
-    assetRoot_ = (std::filesystem::temp_directory_path() / ("fennaru-render-" + std::to_string(::getpid()) + "-" + name)).string() + "/";
+    assetRoot_ = (std::filesystem::temp_directory_path() /
+                  ("fennaru-render-" + std::to_string(::getpid()) + "-" + name))
+                     .string() +
+                 "/";
     std::filesystem::remove_all(assetRoot_);
     std::filesystem::create_directories(assetRoot_ + "Fonts");
     FileUtils::destroyInstance();
