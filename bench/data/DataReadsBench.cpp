@@ -1,10 +1,11 @@
-// The common reads of the data layer, each opening and closing its own connections, against copies of
-// the built seeds. Run: build/<dir>/bench/data/bench_data
+// The common reads of the data layer, each opening and closing its own connections (the picture-book
+// read reuses its inner ones), against copies of the built seeds. Run: build/<dir>/bench/data/bench_data
 
 #include "engine/core/FileUtils.h"
 #include "game/app/GameApplication.h"
 #include "game/data/ArtsController.h"
 #include "game/data/InventoryArtsController.h"
+#include "game/data/SqlConnectionScope.h"
 #include "game/data/SqlHelper.h"
 #include "game/data/StageController.h"
 #include "game/data/UserDataController.h"
@@ -56,6 +57,20 @@ void BM_GetArtsWholeCatalogue(benchmark::State& state) {
     state.counters["weapons"] = static_cast<double>(all.size());
 }
 BENCHMARK(BM_GetArtsWholeCatalogue)->Unit(benchmark::kMillisecond);
+
+// The same reads by a caller that holds a scope around them: both files are opened once per pass.
+void BM_GetArtsWholeCatalogueInOneScope(benchmark::State& state) {
+    prepareFiles();
+    const std::vector<ItemCollectionData> all = ArtsController::getAllItemCollection();
+    for (auto _ : state) {
+        SqlConnectionScope scope;
+        for (const ItemCollectionData& row : all) {
+            benchmark::DoNotOptimize(ArtsController::getArts(row.id));
+        }
+    }
+    state.counters["weapons"] = static_cast<double>(all.size());
+}
+BENCHMARK(BM_GetArtsWholeCatalogueInOneScope)->Unit(benchmark::kMillisecond);
 
 void BM_GetAllItemCollectionArts(benchmark::State& state) {
     prepareFiles();

@@ -1,32 +1,26 @@
 #include "game/data/CompBonusController.h"
 
 #include "engine/core/StringFormat.h"
-#include "game/data/SqlConnection.h"
+#include "game/data/SqlOperation.h"
 
 using engine::formatString;
 
 std::vector<int> CompBonusController::getAllBonus() {
-    std::vector<int> ids;
-    SqlConnection connection(compBonusDbType);
-    connection.forEachRow("select comp_id from comp_bonus ",
-                          [&](const SqlRow& row) { ids.push_back(row.getInt(0)); });
-    return ids;
+    return SqlOperation::allRows<int>(compBonusDbType, "select comp_id from comp_bonus ",
+                                      [](int& id, const SqlRow& row) { id = row.getInt(0); });
 }
 
 int CompBonusController::getBonus(int compId) {
-    int found = 0;
-    SqlConnection connection(compBonusDbType);
-    connection.forEachRow(formatString("select comp_id from comp_bonus where comp_id = %d ", compId),
-                          [&](const SqlRow& row) { found = row.getInt(0); });
-    return found;
+    return SqlOperation::lastRow(compBonusDbType,
+                                 formatString("select comp_id from comp_bonus where comp_id = %d ", compId),
+                                 0, [](int& found, const SqlRow& row) { found = row.getInt(0); });
 }
 
 bool CompBonusController::insertCompBonus(int compId) {
-    SqlConnection connection(compBonusDbType);
-    return connection.execute(formatString("insert into comp_bonus (comp_id) values (%d)", compId));
+    return SqlOperation::execute(compBonusDbType,
+                                 formatString("insert into comp_bonus (comp_id) values (%d)", compId));
 }
 
 void CompBonusController::deleteAll() {
-    SqlConnection connection(compBonusDbType);
-    connection.execute("delete from comp_bonus");
+    SqlOperation::execute(compBonusDbType, "delete from comp_bonus");
 }

@@ -2,18 +2,17 @@
 
 #include "engine/core/StringFormat.h"
 #include "game/data/SqlConnection.h"
+#include "game/data/SqlOperation.h"
 
 using engine::formatString;
 
 std::vector<int> CompleteBoxController::getAllBox(int worldId, int dungeonId, int stageId) {
-    std::vector<int> ids;
-    SqlConnection connection(completeBoxDbType);
-    connection.forEachRow(
+    return SqlOperation::allRows<int>(
+        completeBoxDbType,
         formatString("select box_id from complete_box where world_id = %d and dungeon_id = %d and "
                      "stage_id = %d",
                      worldId, dungeonId, stageId),
-        [&](const SqlRow& row) { ids.push_back(row.getInt(0)); });
-    return ids;
+        [](int& boxId, const SqlRow& row) { boxId = row.getInt(0); });
 }
 
 std::vector<int> CompleteBoxController::insertCompleteBox(int worldId, int dungeonId, int stageId,
@@ -37,6 +36,5 @@ std::vector<int> CompleteBoxController::insertCompleteBox(int worldId, int dunge
 }
 
 void CompleteBoxController::deleteAll() {
-    SqlConnection connection(completeBoxDbType);
-    connection.execute("delete from complete_box");
+    SqlOperation::execute(completeBoxDbType, "delete from complete_box");
 }

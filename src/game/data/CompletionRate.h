@@ -1,5 +1,9 @@
 #pragma once
 
+#include "game/data/DBType.h"
+
+#include <string>
+
 /// The completion percent of a collection, as every catalogue computes it.
 class CompletionRate {
 public:
@@ -11,4 +15,8 @@ public:
         }
         return static_cast<int>(static_cast<float>(owned) / static_cast<float>(total) * 100.0f);
     }
+
+    /// The percent of a catalogue owned, as one operation on the catalogue's file: `countOwned` (an
+    /// inventory count) runs while it is open, then `totalSql` counts the catalogue's rows.
+    static int ofCatalogue(DBType catalogue, const std::string& totalSql, int (*countOwned)());
 };

@@ -1,9 +1,17 @@
 #include "game/data/InventoryArtsController.h"
 
 #include "engine/core/StringFormat.h"
-#include "game/data/SqlConnection.h"
+#include "game/data/OwnedGearTable.h"
+#include "game/data/SqlOperation.h"
 
 using engine::formatString;
+
+namespace {
+
+constexpr OwnedGearColumns kColumns{"inventory_arts", "arts_id", "power_level, attack_interval_level",
+                                    "1, 1"};
+
+} // namespace
 
 InventoryArtsData InventoryArtsController::getInventoryArtsData(int artsId) {
     return select(
@@ -13,81 +21,58 @@ InventoryArtsData InventoryArtsController::getInventoryArtsData(int artsId) {
 }
 
 InventoryArtsData InventoryArtsController::select(const std::string& sql) {
-    SqlConnection connection(inventoryArtsDbType);
-    InventoryArtsData data;
-    data.powerLevel = 1;
-    data.attackIntervalLevel = 1;
-    data.hitLevel = 1;
-    data.damageMaxLevel = 1;
-    data.criticalhitLevel = 1;
-    connection.forEachRow(sql, [&](const SqlRow& row) {
-        data.artsId = row.getInt(0);
-        data.plus = row.getInt(1);
-        data.powerLevel = row.getInt(2);
-        data.attackIntervalLevel = row.getInt(3);
-        data.hitLevel = row.getInt(4);
-        data.damageMaxLevel = row.getInt(5);
-        data.criticalhitLevel = row.getInt(6);
-    });
-    return data;
+    // A weapon not owned reads as level 1 everywhere.
+    InventoryArtsData notOwned;
+    notOwned.powerLevel = 1;
+    notOwned.attackIntervalLevel = 1;
+    notOwned.hitLevel = 1;
+    notOwned.damageMaxLevel = 1;
+    notOwned.criticalhitLevel = 1;
+    return SqlOperation::lastRow(inventoryArtsDbType, sql, notOwned,
+                                 [](InventoryArtsData& data, const SqlRow& row) {
+                                     data.artsId = row.getInt(0);
+                                     data.plus = row.getInt(1);
+                                     data.powerLevel = row.getInt(2);
+                                     data.attackIntervalLevel = row.getInt(3);
+                                     data.hitLevel = row.getInt(4);
+                                     data.damageMaxLevel = row.getInt(5);
+                                     data.criticalhitLevel = row.getInt(6);
+                                 });
 }
 
 bool InventoryArtsController::isSeriesComplite(int seriesId) {
-    // The groups are fixed here, not read from the catalogue.
-    std::string sql;
-    int expected = 0;
-    if (seriesId == 7) {
-        sql = "select count(arts_id) from inventory_arts where arts_id in (42,107,108,109,110)";
-        expected = 5;
-    }
-    if (sql.empty()) {
+    // The groups are fixed here, not read from the catalogue; only series 7 has one.
+    if (seriesId != 7) {
         return true;
     }
-    SqlConnection connection(inventoryArtsDbType);
-    return connection.firstInt(sql, 0) == expected;
+    return SqlOperation::firstInt(
+               inventoryArtsDbType,
+               "select count(arts_id) from inventory_arts where arts_id in (42,107,108,109,110)", 0) == 5;
 }
 
 int InventoryArtsController::getUseCont() {
-    SqlConnection connection(inventoryArtsDbType);
-    return connection.firstInt("select count(arts_id) from inventory_arts", 0);
+    return SqlOperation::firstInt(inventoryArtsDbType, "select count(arts_id) from inventory_arts", 0);
 }
 
 void InventoryArtsController::insert(int artsId) {
-    SqlConnection connection(inventoryArtsDbType);
-    connection.execute(formatString(
-        "insert into inventory_arts (arts_id, plus, power_level, attack_interval_level) values (%d, 0, 1, 1)",
-        artsId));
+    SqlOperation::execute(inventoryArtsDbType, OwnedGearTable::insertStatement(kColumns, artsId, 0));
 }
 
 void InventoryArtsController::insert(const std::vector<InventoryArtsData>& list) {
-    SqlConnection connection(inventoryArtsDbType);
-    for (const InventoryArtsData& item : list) {
-        int storedPlus = 0;
-        const bool owned = connection.firstRow(
-            formatString("select plus from inventory_arts where arts_id = %d", item.artsId),
-            [&](const SqlRow& row) { storedPlus = row.getInt(0); });
-        if (!owned) {
-            connection.execute(formatString("insert into inventory_arts (arts_id, plus, power_level, "
-                                            "attack_interval_level) values (%d, %d, 1, 1)",
-                                            item.artsId, item.plus));
-        } else if (storedPlus < item.plus) {
-            connection.execute(formatString("update inventory_arts set plus = %d where arts_id = %d",
-                                            item.plus, item.artsId));
-        }
-    }
+    OwnedGearTable::insertOrRaisePlus(inventoryArtsDbType, kColumns, list, &InventoryArtsData::artsId);
 }
 
 void InventoryArtsController::update(int artsId, int plus, int powerLevel, int attackIntervalLevel) {
-    SqlConnection connection(inventoryArtsDbType);
-    connection.execute(
+    SqlOperation::execute(
+        inventoryArtsDbType,
         formatString("update inventory_arts set plus = %d, power_level = %d, attack_interval_level = %d "
                      "where arts_id = %d",
                      plus, powerLevel, attackIntervalLevel, artsId));
 }
 
 void InventoryArtsController::updateLevel(const char* column, int artsId, int level) {
-    SqlConnection connection(inventoryArtsDbType);
-    connection.execute(
+    SqlOperation::execute(
+        inventoryArtsDbType,
         formatString("update inventory_arts set %s = %d where arts_id = %d", column, level, artsId));
 }
 
@@ -108,6 +93,5 @@ void InventoryArtsController::updateCriticalhitLevel(int artsId, int level) {
 }
 
 void InventoryArtsController::deleteAll() {
-    SqlConnection connection(inventoryArtsDbType);
-    connection.execute("delete from inventory_arts");
+    SqlOperation::execute(inventoryArtsDbType, "delete from inventory_arts");
 }

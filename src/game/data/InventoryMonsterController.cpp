@@ -1,55 +1,40 @@
 #include "game/data/InventoryMonsterController.h"
 
-#include "engine/core/StringFormat.h"
-#include "game/data/SqlConnection.h"
+#include "game/data/IdSetTable.h"
+#include "game/data/SqlOperation.h"
 
-using engine::formatString;
+namespace {
+constexpr IdSetColumns kColumns{"inventory_monster", "monster_id"};
+} // namespace
 
 std::vector<InventoryMonsterData> InventoryMonsterController::getAlls() {
     return select("select monster_id, max_damage from inventory_monster order by monster_id");
 }
 
 std::vector<InventoryMonsterData> InventoryMonsterController::select(const std::string& sql) {
-    SqlConnection connection(inventoryMonsterDbType);
-    std::vector<InventoryMonsterData> rows;
-    connection.forEachRow(sql, [&](const SqlRow& row) {
-        InventoryMonsterData data;
-        data.monsterId = row.getInt(0);
-        data.maxDamage = row.getInt(1);
-        rows.push_back(data);
-    });
-    return rows;
+    return SqlOperation::allRows<InventoryMonsterData>(inventoryMonsterDbType, sql,
+                                                       [](InventoryMonsterData& data, const SqlRow& row) {
+                                                           data.monsterId = row.getInt(0);
+                                                           data.maxDamage = row.getInt(1);
+                                                       });
 }
 
 bool InventoryMonsterController::selectInventoryCollection(int monsterId) {
-    SqlConnection connection(inventoryMonsterDbType);
-    bool missing = true;
-    connection.forEachRow(
-        formatString("select monster_id from inventory_monster where monster_id = %d", monsterId),
-        [&](const SqlRow&) { missing = false; });
-    return missing;
+    return IdSetTable::lacks(inventoryMonsterDbType, kColumns, monsterId);
 }
 
 int InventoryMonsterController::getUseCont() {
-    SqlConnection connection(inventoryMonsterDbType);
-    return connection.firstInt("select count(monster_id) from inventory_monster", 0);
+    return IdSetTable::count(inventoryMonsterDbType, kColumns);
 }
 
 void InventoryMonsterController::insert(int monsterId) {
-    SqlConnection connection(inventoryMonsterDbType);
-    connection.execute(
-        formatString("insert or ignore into inventory_monster (monster_id) values (%d)", monsterId));
+    IdSetTable::insertEach(inventoryMonsterDbType, kColumns, {monsterId});
 }
 
 void InventoryMonsterController::insert(const std::vector<int>& monsterIds) {
-    SqlConnection connection(inventoryMonsterDbType);
-    for (int monsterId : monsterIds) {
-        connection.execute(
-            formatString("insert or ignore into inventory_monster (monster_id) values (%d)", monsterId));
-    }
+    IdSetTable::insertEach(inventoryMonsterDbType, kColumns, monsterIds);
 }
 
 void InventoryMonsterController::deleteAll() {
-    SqlConnection connection(inventoryMonsterDbType);
-    connection.execute("delete from inventory_monster");
+    IdSetTable::deleteAll(inventoryMonsterDbType, kColumns);
 }

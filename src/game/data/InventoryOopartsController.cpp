@@ -1,39 +1,32 @@
 #include "game/data/InventoryOopartsController.h"
 
-#include "engine/core/StringFormat.h"
+#include "game/data/IdSetTable.h"
 #include "game/data/SqlConnection.h"
 #include "game/data/UserDataController.h"
 
-using engine::formatString;
+namespace {
+constexpr IdSetColumns kColumns{"inventory_ooparts", "ooparts_id"};
+} // namespace
 
 bool InventoryOopartsController::selectInventoryCollection(int oopartsId) {
-    SqlConnection connection(inventoryOopartsDbType);
-    bool missing = true;
-    connection.forEachRow(
-        formatString("select ooparts_id from inventory_ooparts where ooparts_id = %d", oopartsId),
-        [&](const SqlRow&) { missing = false; });
-    return missing;
+    return IdSetTable::lacks(inventoryOopartsDbType, kColumns, oopartsId);
 }
 
 int InventoryOopartsController::getUseCont() {
-    SqlConnection connection(inventoryOopartsDbType);
-    return connection.firstInt("select count(ooparts_id) from inventory_ooparts", 0);
+    return IdSetTable::count(inventoryOopartsDbType, kColumns);
 }
 
 void InventoryOopartsController::insert(int oopartsId) {
-    SqlConnection connection(inventoryOopartsDbType);
-    connection.execute(
-        formatString("insert or ignore into inventory_ooparts (ooparts_id) values (%d)", oopartsId));
+    IdSetTable::insertEach(inventoryOopartsDbType, kColumns, {oopartsId});
 }
 
 void InventoryOopartsController::insert(const std::vector<InventoryOopartsData>& list) {
     SqlConnection connection(inventoryOopartsDbType);
     for (const InventoryOopartsData& item : list) {
-        // "Newly owned" is a row really added, not a failed statement.
-        const bool written =
-            connection.execute(formatString(
-                "insert or ignore into inventory_ooparts (ooparts_id) values (%d)", item.oopartsId)) &&
-            connection.changes() == 1;
+        // "Newly owned" is a row really added, not a failed statement. The ticket is added on this
+        // thread's open connection to the save, so the count is read right after the insert.
+        const bool written = connection.execute(IdSetTable::insertStatement(kColumns, item.oopartsId)) &&
+                             connection.changes() == 1;
         if (written || item.oopartsId == kTicketRelicId) {
             UserDataController::addGachaTicket(1);
         }
@@ -41,6 +34,5 @@ void InventoryOopartsController::insert(const std::vector<InventoryOopartsData>&
 }
 
 void InventoryOopartsController::deleteAll() {
-    SqlConnection connection(inventoryOopartsDbType);
-    connection.execute("delete from inventory_ooparts");
+    IdSetTable::deleteAll(inventoryOopartsDbType, kColumns);
 }

@@ -1,7 +1,8 @@
 #include "game/data/InventoryProtectorController.h"
 
 #include "engine/core/StringFormat.h"
-#include "game/data/SqlConnection.h"
+#include "game/data/OwnedGearTable.h"
+#include "game/data/SqlOperation.h"
 
 using engine::formatString;
 
@@ -20,6 +21,8 @@ constexpr SeriesGroup kGroups[] = {
     {5, "(131,132,133,134,135,136)", 6},    {6, "(179,180,181,182,183,184)", 6},
 };
 
+constexpr OwnedGearColumns kColumns{"inventory_protector", "protector_id", "defense_level", "1"};
+
 } // namespace
 
 InventoryProtectorData InventoryProtectorController::getInventoryProtectorData(int protectorId) {
@@ -29,22 +32,22 @@ InventoryProtectorData InventoryProtectorController::getInventoryProtectorData(i
 }
 
 InventoryProtectorData InventoryProtectorController::select(const std::string& sql) {
-    SqlConnection connection(inventoryProtectorDbType);
-    InventoryProtectorData data;
-    data.defenseLevel = 1;
-    connection.forEachRow(sql, [&](const SqlRow& row) {
-        data.protectorId = row.getInt(0);
-        data.plus = row.getInt(1);
-        data.defenseLevel = row.getInt(2);
-    });
-    return data;
+    // An armour not owned reads as defence level 1.
+    InventoryProtectorData notOwned;
+    notOwned.defenseLevel = 1;
+    return SqlOperation::lastRow(inventoryProtectorDbType, sql, notOwned,
+                                 [](InventoryProtectorData& data, const SqlRow& row) {
+                                     data.protectorId = row.getInt(0);
+                                     data.plus = row.getInt(1);
+                                     data.defenseLevel = row.getInt(2);
+                                 });
 }
 
 bool InventoryProtectorController::isSeriesComplite(int seriesId) {
     for (const SeriesGroup& group : kGroups) {
         if (group.seriesId == seriesId) {
-            SqlConnection connection(inventoryProtectorDbType);
-            const int owned = connection.firstInt(
+            const int owned = SqlOperation::firstInt(
+                inventoryProtectorDbType,
                 formatString("select count(protector_id) from inventory_protector where protector_id in %s",
                              group.members),
                 0);
@@ -55,50 +58,34 @@ bool InventoryProtectorController::isSeriesComplite(int seriesId) {
 }
 
 int InventoryProtectorController::getUseCont() {
-    SqlConnection connection(inventoryProtectorDbType);
-    return connection.firstInt("select count(protector_id) from inventory_protector", 0);
+    return SqlOperation::firstInt(inventoryProtectorDbType,
+                                  "select count(protector_id) from inventory_protector", 0);
 }
 
 void InventoryProtectorController::insert(int protectorId) {
-    SqlConnection connection(inventoryProtectorDbType);
-    connection.execute(
-        formatString("insert into inventory_protector (protector_id, plus, defense_level) values (%d, 0, 1)",
-                     protectorId));
+    SqlOperation::execute(inventoryProtectorDbType,
+                          OwnedGearTable::insertStatement(kColumns, protectorId, 0));
 }
 
 void InventoryProtectorController::insert(const std::vector<InventoryProtectorData>& list) {
-    SqlConnection connection(inventoryProtectorDbType);
-    for (const InventoryProtectorData& item : list) {
-        int storedPlus = 0;
-        const bool owned = connection.firstRow(
-            formatString("select plus from inventory_protector where protector_id = %d", item.protectorId),
-            [&](const SqlRow& row) { storedPlus = row.getInt(0); });
-        if (!owned) {
-            connection.execute(formatString(
-                "insert into inventory_protector (protector_id, plus, defense_level) values (%d, %d, 1)",
-                item.protectorId, item.plus));
-        } else if (storedPlus < item.plus) {
-            connection.execute(
-                formatString("update inventory_protector set plus = %d where protector_id = %d", item.plus,
-                             item.protectorId));
-        }
-    }
+    OwnedGearTable::insertOrRaisePlus(inventoryProtectorDbType, kColumns, list,
+                                      &InventoryProtectorData::protectorId);
 }
 
 void InventoryProtectorController::update(int protectorId, int plus, int defenseLevel) {
-    SqlConnection connection(inventoryProtectorDbType);
-    connection.execute(
+    SqlOperation::execute(
+        inventoryProtectorDbType,
         formatString("update inventory_protector set plus = %d, defense_level = %d where protector_id = %d",
                      plus, defenseLevel, protectorId));
 }
 
 void InventoryProtectorController::updateDefenseLevel(int protectorId, int level) {
-    SqlConnection connection(inventoryProtectorDbType);
-    connection.execute(formatString(
-        "update inventory_protector set defense_level = %d where protector_id = %d", level, protectorId));
+    SqlOperation::execute(
+        inventoryProtectorDbType,
+        formatString("update inventory_protector set defense_level = %d where protector_id = %d", level,
+                     protectorId));
 }
 
 void InventoryProtectorController::deleteAll() {
-    SqlConnection connection(inventoryProtectorDbType);
-    connection.execute("delete from inventory_protector");
+    SqlOperation::execute(inventoryProtectorDbType, "delete from inventory_protector");
 }

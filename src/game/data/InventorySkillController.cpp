@@ -1,37 +1,27 @@
 #include "game/data/InventorySkillController.h"
 
-#include "engine/core/StringFormat.h"
-#include "game/data/SqlConnection.h"
+#include "game/data/IdSetTable.h"
 
-using engine::formatString;
+namespace {
+constexpr IdSetColumns kColumns{"inventory_skill", "skill_id"};
+} // namespace
 
 bool InventorySkillController::selectInventoryCollection(int skillId) {
-    SqlConnection connection(inventorySkillDbType);
-    bool missing = true;
-    connection.forEachRow(formatString("select skill_id from inventory_skill where skill_id = %d", skillId),
-                          [&](const SqlRow&) { missing = false; });
-    return missing;
+    return IdSetTable::lacks(inventorySkillDbType, kColumns, skillId);
 }
 
 int InventorySkillController::getUseCont() {
-    SqlConnection connection(inventorySkillDbType);
-    return connection.firstInt("select count(skill_id) from inventory_skill", 0);
+    return IdSetTable::count(inventorySkillDbType, kColumns);
 }
 
 void InventorySkillController::insert(int skillId) {
-    SqlConnection connection(inventorySkillDbType);
-    connection.execute(formatString("insert or ignore into inventory_skill (skill_id) values (%d)", skillId));
+    IdSetTable::insertEach(inventorySkillDbType, kColumns, {skillId});
 }
 
 void InventorySkillController::insert(const std::vector<int>& skillIds) {
-    SqlConnection connection(inventorySkillDbType);
-    for (int skillId : skillIds) {
-        connection.execute(
-            formatString("insert or ignore into inventory_skill (skill_id) values (%d)", skillId));
-    }
+    IdSetTable::insertEach(inventorySkillDbType, kColumns, skillIds);
 }
 
 void InventorySkillController::deleteAll() {
-    SqlConnection connection(inventorySkillDbType);
-    connection.execute("delete from inventory_skill");
+    IdSetTable::deleteAll(inventorySkillDbType, kColumns);
 }

@@ -3,58 +3,69 @@
 #include "engine/core/StringFormat.h"
 #include "game/data/CompletionRate.h"
 #include "game/data/InventoryMonsterController.h"
-#include "game/data/SqlConnection.h"
+#include "game/data/ItemCollectionRow.h"
+#include "game/data/SqlOperation.h"
 #include "game/data/SqlText.h"
 
 using engine::formatString;
 
 namespace {
+
+// Monster names sit in "name", not "name_jp".
 const char* nameColumn() {
     return SqlText::pick("name", "name_en");
 }
-const char* flavorColumn() {
-    return SqlText::pick("flavor_text_jp", "flavor_text_en");
+
+void readMonster(MonsterData& data, const SqlRow& row) {
+    data.id = row.getInt(0);
+    data.fileName = row.getText(1);
+    data.name = row.getText(2);
+    data.scale = row.getFloat(3);
+    data.hp = row.getInt(4);
+    data.power = row.getInt(5);
+    data.defense = row.getInt(6);
+    data.hitRate = row.getInt(7);
+    data.damageMinRate = row.getInt(8);
+    data.damageMaxRate = row.getInt(9);
+    data.evadeRate = row.getInt(10);
+    data.exp = row.getInt(11);
+    data.money = row.getInt(12);
+    data.attackType = row.getInt(13);
+    data.cooltime = row.getInt(14);
+    data.anchorPointY = row.getFloat(15);
+    data.flavorText = row.getText(16);
+    data.discoveryPlaceId = row.getInt(17);
+    data.encounterRate = row.getInt(18);
+    data.attribute = row.getInt(19);
+    data.rarity = row.getInt(20);
+    data.finisherCount = row.getInt(21);
+    data.finisherPower = row.getInt(22);
+    data.moveType = row.getInt(23);
+    data.movePoint = row.getIntAsFloat(24);
+    data.moveSpeed = row.getIntAsFloat(25);
+    data.bulletType = row.getInt(26);
+    data.bulletInterval = row.getIntAsFloat(27);
+    data.bulletSpeed = row.getIntAsFloat(28);
+    data.orderId = row.getInt(29);
+    data.flavorTextJpUni = row.getText(30);
+    data.animeFrame = row.getInt(31);
 }
+
+void readCollectionRow(ItemCollectionData& item, const SqlRow& row) {
+    ItemCollectionRow::readHead(row, item);
+    item.fileName += "_stand.png";
+    item.power = row.getInt(5);
+    item.attribute = row.getInt(6);
+    item.rarity = row.getInt(7);
+    item.orderId = row.getInt(8);
+    item.flavorTextJpUni = row.getText(9);
+    ItemCollectionRow::setPresence(item, InventoryMonsterController::selectInventoryCollection(item.id));
+}
+
 } // namespace
 
 MonsterData MonsterController::select(const std::string& sql) {
-    MonsterData data;
-    SqlConnection connection(dbType);
-    connection.forEachRow(sql, [&](const SqlRow& row) {
-        data.id = row.getInt(0);
-        data.fileName = row.getText(1);
-        data.name = row.getText(2);
-        data.scale = row.getFloat(3);
-        data.hp = row.getInt(4);
-        data.power = row.getInt(5);
-        data.defense = row.getInt(6);
-        data.hitRate = row.getInt(7);
-        data.damageMinRate = row.getInt(8);
-        data.damageMaxRate = row.getInt(9);
-        data.evadeRate = row.getInt(10);
-        data.exp = row.getInt(11);
-        data.money = row.getInt(12);
-        data.attackType = row.getInt(13);
-        data.cooltime = row.getInt(14);
-        data.anchorPointY = row.getFloat(15);
-        data.flavorText = row.getText(16);
-        data.discoveryPlaceId = row.getInt(17);
-        data.encounterRate = row.getInt(18);
-        data.attribute = row.getInt(19);
-        data.rarity = row.getInt(20);
-        data.finisherCount = row.getInt(21);
-        data.finisherPower = row.getInt(22);
-        data.moveType = row.getInt(23);
-        data.movePoint = static_cast<float>(row.getInt(24));
-        data.moveSpeed = static_cast<float>(row.getInt(25));
-        data.bulletType = row.getInt(26);
-        data.bulletInterval = static_cast<float>(row.getInt(27));
-        data.bulletSpeed = static_cast<float>(row.getInt(28));
-        data.orderId = row.getInt(29);
-        data.flavorTextJpUni = row.getText(30);
-        data.animeFrame = row.getInt(31);
-    });
-    return data;
+    return SqlOperation::lastRow(dbType, sql, MonsterData{}, readMonster);
 }
 
 MonsterData MonsterController::getMonster(int id) {
@@ -65,41 +76,21 @@ MonsterData MonsterController::getMonster(int id) {
         "attribute,rarity,finisher_count,finisher_power,move_type,move_point,move_speed,bullet_Type,bullet_"
         "Interval,"
         "bullet_Speed,order_id,flavor_text_jp_uni,anime_frame from monster where id = %d",
-        nameColumn(), flavorColumn(), id));
+        nameColumn(), SqlText::flavorColumn(), id));
 }
 
 std::vector<ItemCollectionData> MonsterController::selectItemCollection(const std::string& sql) {
-    std::vector<ItemCollectionData> rows;
-    SqlConnection connection(dbType);
-    connection.forEachRow(sql, [&](const SqlRow& row) {
-        ItemCollectionData item;
-        item.id = row.getInt(0);
-        item.fileName = row.getText(1) + "_stand.png";
-        item.name = row.getText(2);
-        item.flavorText = row.getText(3);
-        item.discoveryPlaceId = row.getInt(4);
-        item.power = row.getInt(5);
-        item.attribute = row.getInt(6);
-        item.rarity = row.getInt(7);
-        item.orderId = row.getInt(8);
-        item.flavorTextJpUni = row.getText(9);
-        item.isUnacquired = InventoryMonsterController::selectInventoryCollection(item.id);
-        item.plus = -1;
-        rows.push_back(std::move(item));
-    });
-    return rows;
+    return SqlOperation::allRows<ItemCollectionData>(dbType, sql, readCollectionRow);
 }
 
 std::vector<ItemCollectionData> MonsterController::getAllItemCollection() {
     return selectItemCollection(
         formatString("select id, file_name, %s, %s, discovery_place_id, power, "
                      "attribute,rarity,order_id,flavor_text_jp_uni from monster order by order_id",
-                     nameColumn(), flavorColumn()));
+                     nameColumn(), SqlText::flavorColumn()));
 }
 
 int MonsterController::getCompleteRate() {
-    SqlConnection connection(dbType);
-    const int met = InventoryMonsterController::getUseCont();
-    const int total = connection.firstInt("select count(id) from monster", 0);
-    return CompletionRate::percent(met, total);
+    return CompletionRate::ofCatalogue(dbType, "select count(id) from monster",
+                                       InventoryMonsterController::getUseCont);
 }

@@ -3,91 +3,72 @@
 #include "engine/core/StringFormat.h"
 #include "game/data/CompletionRate.h"
 #include "game/data/InventoryOopartsController.h"
-#include "game/data/SqlConnection.h"
+#include "game/data/ItemCollectionRow.h"
+#include "game/data/SqlOperation.h"
 #include "game/data/SqlText.h"
 
 using engine::formatString;
 
 namespace {
-const char* nameColumn() {
-    return SqlText::pick("name_jp", "name_en");
+
+void readOoparts(OopartsData& data, const SqlRow& row) {
+    data.id = row.getInt(0);
+    data.fileName = row.getText(1);
+    data.name = row.getText(2);
+    data.nameJp = row.getText(3);
+    data.flavorText = row.getText(4);
+    data.discoveryPlaceId = row.getInt(5);
+    data.rarity = row.getInt(6);
+    data.orderId = row.getInt(7);
+    data.flavorTextJpUni = row.getText(8);
 }
-const char* flavorColumn() {
-    return SqlText::pick("flavor_text_jp", "flavor_text_en");
+
+void readCollectionRow(ItemCollectionData& item, const SqlRow& row) {
+    ItemCollectionRow::readHead(row, item);
+    item.rarity = row.getInt(5);
+    item.orderId = row.getInt(6);
+    item.flavorTextJpUni = row.getText(7);
+    ItemCollectionRow::setPresence(item, InventoryOopartsController::selectInventoryCollection(item.id));
 }
+
 } // namespace
 
 std::vector<OopartsData> OopartsController::select(const std::string& sql) {
-    std::vector<OopartsData> rows;
-    SqlConnection connection(oopartsDbType);
-    connection.forEachRow(sql, [&](const SqlRow& row) {
-        OopartsData data;
-        data.id = row.getInt(0);
-        data.fileName = row.getText(1);
-        data.name = row.getText(2);
-        data.nameJp = row.getText(3);
-        data.flavorText = row.getText(4);
-        data.discoveryPlaceId = row.getInt(5);
-        data.rarity = row.getInt(6);
-        data.orderId = row.getInt(7);
-        data.flavorTextJpUni = row.getText(8);
-        rows.push_back(std::move(data));
-    });
-    return rows;
+    return SqlOperation::allRows<OopartsData>(oopartsDbType, sql, readOoparts);
 }
 
 std::vector<OopartsData> OopartsController::getAllOoparts() {
     return select(formatString("select id, file_name, %s, name_jp ,%s, discovery_place_id,rarity,order_id,"
                                "flavor_text_jp_uni from ooparts order by order_id",
-                               nameColumn(), flavorColumn()));
+                               SqlText::nameColumn(), SqlText::flavorColumn()));
 }
 
 OopartsData OopartsController::getOoparts(int id) {
-    const std::vector<OopartsData> rows =
+    return SqlOperation::frontOrDefault(
         select(formatString("select id, file_name, %s, name_jp, %s, discovery_place_id,rarity,order_id,"
                             "flavor_text_jp_uni from ooparts where id = %d order by order_id",
-                            nameColumn(), flavorColumn(), id));
-    return rows.empty() ? OopartsData() : rows.front();
+                            SqlText::nameColumn(), SqlText::flavorColumn(), id)));
 }
 
 int OopartsController::getCompleteRate() {
-    SqlConnection connection(oopartsDbType);
-    const int owned = InventoryOopartsController::getUseCont();
-    const int total = connection.firstInt("select count(id) from ooparts", 0);
-    return CompletionRate::percent(owned, total);
+    return CompletionRate::ofCatalogue(oopartsDbType, "select count(id) from ooparts",
+                                       InventoryOopartsController::getUseCont);
 }
 
 std::vector<ItemCollectionData> OopartsController::selectItemCollection(const std::string& sql) {
-    std::vector<ItemCollectionData> rows;
-    SqlConnection connection(oopartsDbType);
-    connection.forEachRow(sql, [&](const SqlRow& row) {
-        ItemCollectionData item;
-        item.id = row.getInt(0);
-        item.fileName = row.getText(1);
-        item.name = row.getText(2);
-        item.flavorText = row.getText(3);
-        item.discoveryPlaceId = row.getInt(4);
-        item.rarity = row.getInt(5);
-        item.orderId = row.getInt(6);
-        item.flavorTextJpUni = row.getText(7);
-        item.isUnacquired = InventoryOopartsController::selectInventoryCollection(item.id);
-        item.plus = -1;
-        rows.push_back(std::move(item));
-    });
-    return rows;
+    return SqlOperation::allRows<ItemCollectionData>(oopartsDbType, sql, readCollectionRow);
 }
 
 ItemCollectionData OopartsController::getItemCollection(int id) {
-    const std::vector<ItemCollectionData> rows = selectItemCollection(formatString(
+    return SqlOperation::frontOrDefault(selectItemCollection(formatString(
         "select id, file_name, %s, %s, discovery_place_id,rarity,order_id,flavor_text_jp_uni from ooparts "
         "where id = %d",
-        nameColumn(), flavorColumn(), id));
-    return rows.empty() ? ItemCollectionData() : rows.front();
+        SqlText::nameColumn(), SqlText::flavorColumn(), id)));
 }
 
 std::vector<ItemCollectionData> OopartsController::getAllItemCollection() {
     return selectItemCollection(formatString(
         "select id, file_name, %s, %s, discovery_place_id,rarity,order_id,flavor_text_jp_uni from ooparts "
         "order by order_id",
-        nameColumn(), flavorColumn()));
+        SqlText::nameColumn(), SqlText::flavorColumn()));
 }

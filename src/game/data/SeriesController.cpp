@@ -1,7 +1,7 @@
 #include "game/data/SeriesController.h"
 
 #include "engine/core/StringFormat.h"
-#include "game/data/SqlConnection.h"
+#include "game/data/SqlOperation.h"
 #include "game/data/SqlText.h"
 
 SeriesData SeriesController::getSeries(int id) {
@@ -10,12 +10,9 @@ SeriesData SeriesController::getSeries(int id) {
 }
 
 SeriesData SeriesController::select(const std::string& sql) {
-    SeriesData data;
-    SqlConnection connection(seriesDbType);
-    connection.forEachRow(sql, [&](const SqlRow& row) {
+    return SqlOperation::lastRow(seriesDbType, sql, SeriesData{}, [](SeriesData& data, const SqlRow& row) {
         data.id = row.getInt(0);
         data.seriesName = row.getText(1);
         data.seriesType = row.getInt(2);
     });
-    return data;
 }

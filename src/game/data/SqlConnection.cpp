@@ -1,12 +1,26 @@
 #include "game/data/SqlConnection.h"
 
 #include "engine/core/Log.h"
+#include "game/data/SqlConnectionCache.h"
 #include "game/data/SqlHelper.h"
 
 #include <sqlite3.h>
 
 namespace {
+
 constexpr const char* kTag = "data";
+
+/// Process-wide library set-up, done once before the first connection. Memory statistics are off: every
+/// allocation would otherwise take the library's global mutex, and nothing here reads them. A failure
+/// (the library was already started elsewhere) keeps the defaults, which work the same, only slower.
+void configureLibraryOnce() {
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return sqlite3_initialize() == SQLITE_OK;
+    }();
+    (void)configured;
+}
+
 } // namespace
 
 int SqlRow::getInt(int column) const {
@@ -27,7 +41,9 @@ std::string SqlRow::getText(int column) const {
 }
 
 SqlConnection::SqlConnection(DBType type) {
+    // The first call prepares the files with connections of its own; they close before this one counts.
     SqlHelper* helper = SqlHelper::getInstance();
+    SqlConnectionCache::enter();
     open(helper->getDBPath(type), false);
     if (db_ == nullptr && type == DBType::Master) {
         // The catalogue is ours to restore; later operations open the fresh copy.
@@ -36,18 +52,27 @@ SqlConnection::SqlConnection(DBType type) {
 }
 
 SqlConnection::SqlConnection(const std::string& path, bool readOnly) {
+    SqlConnectionCache::enter();
     open(path, readOnly);
 }
 
 SqlConnection::~SqlConnection() {
     if (db_ != nullptr) {
-        sqlite3_close(db_);
+        SqlConnectionCache::release(db_);
     }
+    // The connection itself stays with the thread until its outermost operation ends.
+    SqlConnectionCache::leave();
 }
 
 void SqlConnection::open(const std::string& path, bool readOnly) {
     path_ = path;
-    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    db_ = SqlConnectionCache::take(path, readOnly);
+    if (db_ != nullptr) {
+        return;
+    }
+    configureLibraryOnce();
+    // A connection stays on the thread that opened it, so the library's per-connection mutex is not needed.
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     sqlite3* db = nullptr;
     const int result = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
     if (result != SQLITE_OK) {
@@ -57,6 +82,7 @@ void SqlConnection::open(const std::string& path, bool readOnly) {
         return;
     }
     db_ = db;
+    SqlConnectionCache::add(path, readOnly, db);
 }
 
 void SqlConnection::logFailure(const char* what, const std::string& sql) const {

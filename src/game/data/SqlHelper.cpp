@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/StringFormat.h"
 #include "game/data/SqlConnection.h"
+#include "game/data/SqlConnectionCache.h"
 
 #include <filesystem>
 #include <optional>
@@ -123,6 +124,8 @@ bool SqlHelper::copySeed(const std::string& path, DBType type) {
                          seedPath.c_str(), path.c_str());
         return false;
     }
+    // A connection a scope keeps would go on reading the file this copy replaces.
+    SqlConnectionCache::closeIdle(path);
     if (!engine::FileUtils::writeFileAtomically(path, bytes->data(), bytes->size())) {
         return false;
     }
@@ -144,6 +147,7 @@ bool SqlHelper::keepAside(const std::string& path) {
     const long long stamp = static_cast<long long>(engine::Clock::getInstance()->unixSeconds());
     std::string aside = engine::formatString("%s.broken-%lld", path.c_str(), stamp);
     std::error_code error;
+    SqlConnectionCache::closeIdle(path);
     for (int attempt = 1; std::filesystem::exists(aside, error); ++attempt) {
         aside = engine::formatString("%s.broken-%lld-%d", path.c_str(), stamp, attempt);
     }

@@ -2,20 +2,44 @@
 
 #include "engine/core/StringFormat.h"
 #include "game/data/SqlConnection.h"
+#include "game/data/SqlOperation.h"
 
 using engine::formatString;
 
+namespace {
+
+/// The stage after the furthest clear (dungeon, stage) of a world; dungeon 0 means nothing cleared. With
+/// `stayAtRouteEnd` the end of the route (6-5) answers itself instead of leading on to dungeon 7.
+StageClearData stageAfter(int worldId, int dungeon, int stage, bool stayAtRouteEnd) {
+    StageClearData next;
+    next.worldId = worldId;
+    if (dungeon == 0) {
+        next.dungeonId = 1;
+        next.stageId = 1;
+    } else if (stage != StageClearController::kStagesPerDungeon) {
+        next.dungeonId = dungeon;
+        next.stageId = stage + 1;
+    } else if (stayAtRouteEnd && dungeon == StageClearController::kLastRouteDungeon) {
+        next.dungeonId = dungeon;
+        next.stageId = stage;
+    } else {
+        next.dungeonId = dungeon + 1;
+        next.stageId = 1;
+    }
+    return next;
+}
+
+} // namespace
+
 std::vector<StageClearData> StageClearController::getAllStageClear(int worldId, int dungeonId) {
-    std::vector<StageClearData> rows;
-    SqlConnection connection(stageClearDbType);
-    connection.forEachRow(
+    return SqlOperation::allRows<StageClearData>(
+        stageClearDbType,
         formatString("select world_id, dungeon_id, stage_id from stage_clear where world_id = %d and "
                      "dungeon_id = %d order by stage_id",
                      worldId, dungeonId),
-        [&](const SqlRow& row) {
-            rows.push_back(StageClearData{row.getInt(0), row.getInt(1), row.getInt(2)});
+        [](StageClearData& data, const SqlRow& row) {
+            data = StageClearData{row.getInt(0), row.getInt(1), row.getInt(2)};
         });
-    return rows;
 }
 
 StageClearData StageClearController::getCurrentStageData(int worldId) {
@@ -29,19 +53,7 @@ StageClearData StageClearController::getCurrentStageData(int worldId) {
         formatString("select max(stage_id) from stage_clear where dungeon_id = %d and world_id = %d", dungeon,
                      worldId),
         0);
-    StageClearData next;
-    next.worldId = worldId;
-    if (dungeon == 0) {
-        next.dungeonId = 1;
-        next.stageId = 1;
-    } else if (stage != kStagesPerDungeon) {
-        next.dungeonId = dungeon;
-        next.stageId = stage + 1;
-    } else {
-        next.dungeonId = dungeon + 1;
-        next.stageId = 1;
-    }
-    return next;
+    return stageAfter(worldId, dungeon, stage, false);
 }
 
 StageClearData StageClearController::getMaxStageData() {
@@ -51,27 +63,12 @@ StageClearData StageClearController::getMaxStageData() {
         formatString("select max(dungeon_id) from stage_clear where world_id = %d", world), 0);
     const int stage = connection.firstInt(
         formatString("select max(stage_id) from stage_clear where dungeon_id = %d", dungeon), 0);
-    StageClearData answer;
-    answer.worldId = world;
-    if (dungeon == 0) {
-        answer.dungeonId = 1;
-        answer.stageId = 1;
-    } else if (stage != kStagesPerDungeon) {
-        answer.dungeonId = dungeon;
-        answer.stageId = stage + 1;
-    } else if (dungeon != kLastRouteDungeon) {
-        answer.dungeonId = dungeon + 1;
-        answer.stageId = 1;
-    } else {
-        answer.dungeonId = dungeon;
-        answer.stageId = stage;
-    }
-    return answer;
+    return stageAfter(world, dungeon, stage, true);
 }
 
 int StageClearController::getClearWorldCount() {
-    SqlConnection connection(stageClearDbType);
-    return connection.firstInt(
+    return SqlOperation::firstInt(
+        stageClearDbType,
         formatString("select count(world_id) from stage_clear where dungeon_id = %d and stage_id = 5",
                      kLastRouteDungeon),
         0);
@@ -96,14 +93,13 @@ bool StageClearController::insert(StageClearData data) {
 }
 
 void StageClearController::deleteData(StageClearData data) {
-    SqlConnection connection(stageClearDbType);
-    connection.execute(
+    SqlOperation::execute(
+        stageClearDbType,
         formatString("delete from stage_clear where world_id = %d and dungeon_id = %d and stage_id = %d",
                      data.worldId, data.dungeonId, data.stageId));
 }
 
 bool StageClearController::isStarted() {
-    SqlConnection connection(stageClearDbType);
     // A file that cannot answer counts as a new game, like an empty table.
-    return connection.firstInt("select count(*) from stage_clear", 0) == 0;
+    return SqlOperation::firstInt(stageClearDbType, "select count(*) from stage_clear", 0) == 0;
 }

@@ -3,6 +3,7 @@
 #include "engine/core/StringFormat.h"
 #include "game/app/LocalizedString.h"
 #include "game/data/SqlConnection.h"
+#include "game/data/SqlOperation.h"
 #include "game/data/SqlText.h"
 
 using engine::formatString;
@@ -19,29 +20,23 @@ std::vector<StageData> StageController::getAllStage(int worldId, int dungeonId,
 
 std::vector<StageData> StageController::select(const std::string& sql, const std::string& dungeonName) {
     const std::string subName = LocalizedString("DUNGEON_SUB_NAME");
-    std::vector<StageData> rows;
-    SqlConnection connection(stageDbType);
-    connection.forEachRow(sql, [&](const SqlRow& row) {
-        StageData data;
+    return SqlOperation::allRows<StageData>(stageDbType, sql, [&](StageData& data, const SqlRow& row) {
         data.worldId = row.getInt(0);
         data.dungeonId = row.getInt(1);
         data.dungeonName = dungeonName;
         data.stageId = row.getInt(2);
         data.stageName = formatString("%s %d", subName.c_str(), data.stageId);
         data.completeBoxRate = row.getFloat(3);
-        rows.push_back(std::move(data));
     });
-    return rows;
 }
 
 StageData StageController::getStage(int worldId, int dungeonId, int stageId, const std::string& dungeonName) {
-    const std::vector<StageData> rows =
+    return SqlOperation::frontOrDefault(
         select(formatString(
                    "select world_id, dungeon_id, stage_id, complete_box_rate from stage where world_id = %d "
                    "and dungeon_id = %d and stage_id = %d",
                    worldId, dungeonId, stageId),
-               dungeonName);
-    return rows.empty() ? StageData() : rows.front();
+               dungeonName));
 }
 
 float StageController::getTotalCompRate() {
@@ -66,12 +61,12 @@ void StageController::update(const StageData& data) {
 }
 
 void StageController::updateCompRate(int worldId, int dungeonId, int stageId, float rate) {
-    SqlConnection connection(stageDbType);
     // The rate goes in with six decimals in the C locale: a comma from the process locale would break the
     // statement.
-    connection.execute(formatString(
-        "update stage set complete_box_rate = %s where world_id = %d and dungeon_id = %d and stage_id = %d",
-        SqlText::real(rate).c_str(), worldId, dungeonId, stageId));
+    SqlOperation::execute(stageDbType,
+                          formatString("update stage set complete_box_rate = %s where world_id = %d and "
+                                       "dungeon_id = %d and stage_id = %d",
+                                       SqlText::real(rate).c_str(), worldId, dungeonId, stageId));
 }
 
 void StageController::resetCompRate(const StageData& data) {

@@ -2,19 +2,18 @@
 
 #include "engine/core/StringFormat.h"
 #include "game/data/SqlConnection.h"
+#include "game/data/SqlOperation.h"
 #include "game/data/SqlText.h"
 
 std::vector<TalkData> TalkController::getTalk(int id) {
-    std::vector<TalkData> lines;
-    SqlConnection connection(talkDbType);
     // The lines play in the order they were stored; rowid keeps it whatever index the planner uses.
-    connection.forEachRow(
+    return SqlOperation::allRows<TalkData>(
+        talkDbType,
         engine::formatString(
             "select id, message_id, talk_chara_id, positioin_type, emote_type, fade_in_type, "
             "fade_out_type, message_in_type, message_out_type, %s from talk where id = %d order by rowid",
             SqlText::pick("message_text_jp", "message_text_en"), id),
-        [&](const SqlRow& row) {
-            TalkData line;
+        [](TalkData& line, const SqlRow& row) {
             line.id = row.getInt(0);
             line.messageId = row.getInt(1);
             line.talkCharaId = row.getInt(2);
@@ -25,9 +24,7 @@ std::vector<TalkData> TalkController::getTalk(int id) {
             line.messageInType = row.getInt(7);
             line.messageOutType = row.getInt(8);
             line.message = row.getText(9);
-            lines.push_back(std::move(line));
         });
-    return lines;
 }
 
 std::map<int, std::string> TalkController::getAllTalkId() {

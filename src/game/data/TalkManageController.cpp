@@ -1,20 +1,18 @@
 #include "game/data/TalkManageController.h"
 
 #include "engine/core/StringFormat.h"
-#include "game/data/SqlConnection.h"
+#include "game/data/SqlOperation.h"
 
 using engine::formatString;
 
 namespace {
 
 bool firstFlag(const std::string& sql) {
-    SqlConnection connection(talkManageDbType);
-    return connection.firstInt(sql, 0) != 0;
+    return SqlOperation::firstInt(talkManageDbType, sql, 0) != 0;
 }
 
 int anyRow(const std::string& sql) {
-    SqlConnection connection(talkManageDbType);
-    return connection.firstInt(sql, 0) > 0 ? 1 : 0;
+    return SqlOperation::firstInt(talkManageDbType, sql, 0) > 0 ? 1 : 0;
 }
 
 } // namespace
@@ -37,18 +35,17 @@ int TalkManageController::getCount() {
 }
 
 void TalkManageController::insertTalkManage(int worldId, int id, bool flag) {
-    SqlConnection connection(talkManageDbType);
-    connection.execute(formatString("insert into talk_manage (world_id, id, flag) values (%d, %d, %d)",
-                                    worldId, id, flag ? 1 : 0));
+    SqlOperation::execute(talkManageDbType,
+                          formatString("insert into talk_manage (world_id, id, flag) values (%d, %d, %d)",
+                                       worldId, id, flag ? 1 : 0));
 }
 
 void TalkManageController::updateTalkManage(int worldId, int id, bool flag) {
-    SqlConnection connection(talkManageDbType);
-    connection.execute(formatString("update talk_manage set flag = %d where world_id = %d and id = %d",
-                                    flag ? 1 : 0, worldId, id));
+    SqlOperation::execute(talkManageDbType,
+                          formatString("update talk_manage set flag = %d where world_id = %d and id = %d",
+                                       flag ? 1 : 0, worldId, id));
 }
 
 void TalkManageController::deleteAll() {
-    SqlConnection connection(talkManageDbType);
-    connection.execute("delete from talk_manage");
+    SqlOperation::execute(talkManageDbType, "delete from talk_manage");
 }

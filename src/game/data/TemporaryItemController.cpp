@@ -1,72 +1,69 @@
 #include "game/data/TemporaryItemController.h"
 
 #include "engine/core/StringFormat.h"
-#include "game/data/SqlConnection.h"
+#include "game/data/SqlOperation.h"
+
+#include <string>
 
 using engine::formatString;
 
-std::vector<int> TemporaryItemController::getTargetTemp(TemporaryItemType type) {
+namespace {
+
+/// The ids of the entries marked new, in list order.
+template <typename Item> std::vector<int> newIds(const std::vector<Item>& list, int Item::*id) {
     std::vector<int> ids;
-    SqlConnection connection(temporaryItemDbType);
-    // rowid keeps the stored order whatever index the file carries.
-    connection.forEachRow(
-        formatString("select item_id from temporary_item where item_type = %d order by rowid",
-                     static_cast<int>(type)),
-        [&](const SqlRow& row) { ids.push_back(row.getInt(0)); });
+    for (const Item& item : list) {
+        if (item.isNew) {
+            ids.push_back(item.*id);
+        }
+    }
     return ids;
 }
 
-void TemporaryItemController::insertArts(const std::vector<InventoryArtsData>& list) {
-    std::vector<int> ids;
-    for (const InventoryArtsData& item : list) {
-        if (item.isNew) {
-            ids.push_back(item.artsId);
-        }
-    }
+// The typed inserts open nothing when there is nothing to store.
+void insertUnlessEmpty(TemporaryItemType type, const std::vector<int>& ids) {
     if (!ids.empty()) {
-        insert(static_cast<int>(TemporaryItemType::Arts), ids);
+        TemporaryItemController::insert(static_cast<int>(type), ids);
     }
+}
+
+} // namespace
+
+std::vector<int> TemporaryItemController::getTargetTemp(TemporaryItemType type) {
+    // rowid keeps the stored order whatever index the file carries.
+    return SqlOperation::allRows<int>(
+        temporaryItemDbType,
+        formatString("select item_id from temporary_item where item_type = %d order by rowid",
+                     static_cast<int>(type)),
+        [](int& id, const SqlRow& row) { id = row.getInt(0); });
+}
+
+void TemporaryItemController::insertArts(const std::vector<InventoryArtsData>& list) {
+    insertUnlessEmpty(TemporaryItemType::Arts, newIds(list, &InventoryArtsData::artsId));
 }
 
 void TemporaryItemController::insertProtector(const std::vector<InventoryProtectorData>& list) {
-    std::vector<int> ids;
-    for (const InventoryProtectorData& item : list) {
-        if (item.isNew) {
-            ids.push_back(item.protectorId);
-        }
-    }
-    if (!ids.empty()) {
-        insert(static_cast<int>(TemporaryItemType::Protector), ids);
-    }
+    insertUnlessEmpty(TemporaryItemType::Protector, newIds(list, &InventoryProtectorData::protectorId));
 }
 
 void TemporaryItemController::insertSkill(const std::vector<int>& skillIds) {
-    if (!skillIds.empty()) {
-        insert(static_cast<int>(TemporaryItemType::Skill), skillIds);
-    }
+    insertUnlessEmpty(TemporaryItemType::Skill, skillIds);
 }
 
 void TemporaryItemController::insertOoparts(const std::vector<InventoryOopartsData>& list) {
-    std::vector<int> ids;
-    for (const InventoryOopartsData& item : list) {
-        if (item.isNew) {
-            ids.push_back(item.oopartsId);
-        }
-    }
-    if (!ids.empty()) {
-        insert(static_cast<int>(TemporaryItemType::Ooparts), ids);
-    }
+    insertUnlessEmpty(TemporaryItemType::Ooparts, newIds(list, &InventoryOopartsData::oopartsId));
 }
 
 void TemporaryItemController::insert(int type, const std::vector<int>& ids) {
-    SqlConnection connection(temporaryItemDbType);
+    std::vector<std::string> statements;
+    statements.reserve(ids.size());
     for (int id : ids) {
-        connection.execute(
+        statements.push_back(
             formatString("insert into temporary_item (item_type, item_id) values (%d, %d)", type, id));
     }
+    SqlOperation::executeEach(temporaryItemDbType, statements);
 }
 
 void TemporaryItemController::deleteAll() {
-    SqlConnection connection(temporaryItemDbType);
-    connection.execute("delete from temporary_item");
+    SqlOperation::execute(temporaryItemDbType, "delete from temporary_item");
 }

@@ -1,41 +1,19 @@
 #include "game/data/TutorialController.h"
 
-#include "engine/core/StringFormat.h"
-#include "game/data/SqlConnection.h"
-#include "game/data/SqlText.h"
-
-namespace {
-const char* messageColumn() {
-    return SqlText::pick("message_jp", "message_en");
-}
-} // namespace
+#include "game/data/MessageTable.h"
 
 TutorialData TutorialController::getTutorial(int id) {
-    return select(engine::formatString("select id, %s from tutorial where id = %d", messageColumn(), id));
+    return select(MessageTable::byIdStatement("tutorial", id));
 }
 
 std::vector<TutorialData> TutorialController::getAllTutorials() {
-    return selectAll(engine::formatString("select id, %s from tutorial order by id", messageColumn()));
+    return selectAll(MessageTable::allStatement("tutorial"));
 }
 
 TutorialData TutorialController::select(const std::string& sql) {
-    TutorialData data;
-    SqlConnection connection(tutorialDbType);
-    connection.forEachRow(sql, [&](const SqlRow& row) {
-        data.id = row.getInt(0);
-        data.message = row.getText(1);
-    });
-    return data;
+    return MessageTable::readLast<TutorialData>(tutorialDbType, sql);
 }
 
 std::vector<TutorialData> TutorialController::selectAll(const std::string& sql) {
-    std::vector<TutorialData> rows;
-    SqlConnection connection(tutorialDbType);
-    connection.forEachRow(sql, [&](const SqlRow& row) {
-        TutorialData data;
-        data.id = row.getInt(0);
-        data.message = row.getText(1);
-        rows.push_back(std::move(data));
-    });
-    return rows;
+    return MessageTable::readAll<TutorialData>(tutorialDbType, sql);
 }

@@ -3,12 +3,24 @@
 #include "engine/core/Log.h"
 #include "engine/core/StringFormat.h"
 #include "game/data/SqlConnection.h"
+#include "game/data/SqlOperation.h"
 
 #include <cstdint>
 #include <limits>
 #include <string>
 
 using engine::formatString;
+
+namespace {
+
+// The two writes whose failure the game has always logged.
+void setColumnOrLog(const std::string& sql) {
+    if (!SqlOperation::execute(userDataDbType, sql)) {
+        ENGINE_LOG_WARN("data", "Fail!!!!");
+    }
+}
+
+} // namespace
 
 UserData UserDataController::getUserData() {
     return select(
@@ -18,9 +30,7 @@ UserData UserDataController::getUserData() {
 }
 
 UserData UserDataController::select(const std::string& sql) {
-    UserData data;
-    SqlConnection connection(userDataDbType);
-    connection.forEachRow(sql, [&](const SqlRow& row) {
+    return SqlOperation::lastRow(userDataDbType, sql, UserData{}, [](UserData& data, const SqlRow& row) {
         int* fields[] = {&data.level,
                          &data.exp,
                          &data.money,
@@ -41,7 +51,6 @@ UserData UserDataController::select(const std::string& sql) {
             *fields[column] = row.getInt(column);
         }
     });
-    return data;
 }
 
 void UserDataController::update(const UserData& data) {
@@ -52,15 +61,12 @@ void UserDataController::update(const UserData& data) {
 }
 
 int UserDataController::getColumn(const char* sql) {
-    SqlConnection connection(userDataDbType);
-    int value = 0;
-    connection.forEachRow(sql, [&](const SqlRow& row) { value = row.getInt(0); });
-    return value;
+    return SqlOperation::lastRow(userDataDbType, sql, 0,
+                                 [](int& value, const SqlRow& row) { value = row.getInt(0); });
 }
 
 void UserDataController::setColumn(const std::string& sql) {
-    SqlConnection connection(userDataDbType);
-    connection.execute(sql);
+    SqlOperation::execute(userDataDbType, sql);
 }
 
 int UserDataController::getMoney() {
@@ -123,17 +129,11 @@ void UserDataController::updatePlaySpeed(int value) {
 }
 
 void UserDataController::updateCharacter(int value) {
-    SqlConnection connection(userDataDbType);
-    if (!connection.execute(formatString("update user_data set character = %d", value))) {
-        ENGINE_LOG_WARN("data", "Fail!!!!");
-    }
+    setColumnOrLog(formatString("update user_data set character = %d", value));
 }
 
 void UserDataController::updateRareDungeon(int value) {
-    SqlConnection connection(userDataDbType);
-    if (!connection.execute(formatString("update user_data set rare_dungeon = %d", value))) {
-        ENGINE_LOG_WARN("data", "Fail!!!!");
-    }
+    setColumnOrLog(formatString("update user_data set rare_dungeon = %d", value));
 }
 
 void UserDataController::updateStageFeedbackUpdate(int level, int exp, int gained) {

@@ -1,0 +1,11 @@
+#include "game/data/SqlConnectionScope.h"
+
+#include "game/data/SqlConnectionCache.h"
+
+SqlConnectionScope::SqlConnectionScope() {
+    SqlConnectionCache::enter();
+}
+
+SqlConnectionScope::~SqlConnectionScope() {
+    SqlConnectionCache::leave();
+}
