@@ -99,42 +99,44 @@ void BM_PassWithDraw_2000ColourLayers(benchmark::State& state) {
 }
 BENCHMARK(BM_PassWithDraw_2000ColourLayers)->Unit(benchmark::kMicrosecond);
 
-// Target: <= 0.2 ms per event with 200 listeners (order cached until the tree changes).
-void BM_TouchDispatch_200Listeners(benchmark::State& state) {
+/// A running scene of 200 leaves, each with a touch listener, and one touch to dispatch.
+struct ListenedScene {
+    ListenedScene() {
+        driver.runScene(makeScene(10, 20, &leaves));
+        for (Node* leaf : leaves) {
+            addListener(leaf, &calls);
+        }
+        touches.push_back(touch.get());
+    }
+    void dispatchBegan() {
+        driver.director().getEventDispatcher()->dispatchTouches(EventTouch::EventCode::Began, touches);
+    }
+
     TestDriver driver;
     std::vector<Node*> leaves;
-    driver.runScene(makeScene(10, 20, &leaves));
     int calls = 0;
-    for (Node* leaf : leaves) {
-        addListener(leaf, &calls);
-    }
-    RefPtr<Touch> touch(Touch::create(0, {50, 50}));
-    EventDispatcher& dispatcher = *driver.director().getEventDispatcher();
-    std::vector<Touch*> touches{touch.get()};
+    RefPtr<Touch> touch{Touch::create(0, {50, 50})};
+    std::vector<Touch*> touches;
+};
+
+// Target: <= 0.2 ms per event with 200 listeners (order cached until the tree changes).
+void BM_TouchDispatch_200Listeners(benchmark::State& state) {
+    ListenedScene scene;
     for (auto _ : state) {
-        dispatcher.dispatchTouches(EventTouch::EventCode::Began, touches);
+        scene.dispatchBegan();
     }
     state.counters["listeners called per event"] =
-        static_cast<double>(calls) / static_cast<double>(state.iterations());
+        static_cast<double>(scene.calls) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_TouchDispatch_200Listeners)->Unit(benchmark::kMicrosecond);
 
 // The first event after a tree change pays for recomputing the order.
 void BM_TouchDispatch_200Listeners_AfterTreeChange(benchmark::State& state) {
-    TestDriver driver;
-    std::vector<Node*> leaves;
-    driver.runScene(makeScene(10, 20, &leaves));
-    int calls = 0;
-    for (Node* leaf : leaves) {
-        addListener(leaf, &calls);
-    }
-    RefPtr<Touch> touch(Touch::create(0, {50, 50}));
-    EventDispatcher& dispatcher = *driver.director().getEventDispatcher();
-    std::vector<Touch*> touches{touch.get()};
+    ListenedScene scene;
     int z = 0;
     for (auto _ : state) {
-        leaves[0]->setLocalZOrder(++z);
-        dispatcher.dispatchTouches(EventTouch::EventCode::Began, touches);
+        scene.leaves[0]->setLocalZOrder(++z);
+        scene.dispatchBegan();
     }
 }
 BENCHMARK(BM_TouchDispatch_200Listeners_AfterTreeChange)->Unit(benchmark::kMicrosecond);
