@@ -1,0 +1,8 @@
+#pragma once
+
+/// Temporary stand-in until the talk overlay lands.
+class TalkLayerDelegate {
+public:
+    virtual ~TalkLayerDelegate() = default;
+    virtual void callbackTalkLayer(int talkId) { (void)talkId; }
+};
