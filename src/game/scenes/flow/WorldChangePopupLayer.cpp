@@ -2,8 +2,6 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
-#include "engine/core/EventListenerTouchOneByOne.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/TemplateFiller.h"
 #include "engine/core/actions/CallFunc.h"
@@ -66,13 +64,6 @@ WorldChangePopupLayer* WorldChangePopupLayer::create() {
     return engine::finishCreate(layer, layer->init());
 }
 
-WorldChangePopupLayer::~WorldChangePopupLayer() {
-    engine::Director* director = engine::Director::getInstanceIfExists();
-    if (touchListener && director) {
-        director->getEventDispatcher()->removeEventListener(touchListener.get());
-    }
-}
-
 bool WorldChangePopupLayer::init() {
     if (!engine::LayerColor::init()) {
         return false;
@@ -86,12 +77,7 @@ void WorldChangePopupLayer::setup(int clearedWorlds) {
     const float p = UiSupport::layoutFactor();
 
     // Modal: nothing below the popup can be touched while it is open.
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    touchListener = listener;
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
-                                                                                                  this);
+    touchListener.enable();
 
     // Every element is placed from the screen centre, the container's origin.
     const float windowHeight = 4.0f * win.height / 7.0f;

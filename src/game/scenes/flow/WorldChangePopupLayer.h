@@ -1,13 +1,12 @@
 #pragma once
 
 #include "engine/core/LayerColor.h"
-#include "engine/core/Ref.h"
 #include "game/app/ComPopupLayerDelegate.h"
+#include "game/talk/ModalTouchListener.h"
 #include "game/talk/TalkLayerDelegate.h"
 
 namespace engine {
 class Button;
-class EventListenerTouchOneByOne;
 } // namespace engine
 
 /// The world change popup over the title: a button per world (world 3 announced and locked), a
@@ -41,8 +40,7 @@ public:
     engine::Node* getContainer() const { return container_; }
 
 protected:
-    WorldChangePopupLayer() = default;
-    ~WorldChangePopupLayer() override;
+    WorldChangePopupLayer() : touchListener(this) {}
 
 private:
     engine::Button* addWorldButton(int world, float y, const std::string& title);
@@ -52,7 +50,8 @@ private:
     void onCancelTouched();
     void openTitle();
 
-    engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener;
+    /// Claims every touch while the popup lives; unregistered when it goes.
+    ModalTouchListener touchListener;
     int selectedWorld = 0;
     engine::Node* container_ = nullptr;
 };

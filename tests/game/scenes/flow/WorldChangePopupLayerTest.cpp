@@ -7,6 +7,7 @@
 #include "game/app/LocalizedString.h"
 #include "game/scenes/flow/DungeonSelectScene.h"
 #include "game/scenes/flow/TitleScene.h"
+#include "game/talk/TalkLayer.h"
 
 namespace {
 
@@ -115,6 +116,31 @@ TEST_F(WorldChangePopupLayerTest, ConfirmingStoresTheWorldTheCharacterAndDungeon
         store().reloadFromDisk();
         EXPECT_EQ(store().getIntegerForKey(DungeonSelectScene::kDungeonIndexKey), 1) << "flushed";
         EXPECT_NE(screen<TitleScene>(), nullptr) << "a talk of the world was seen: the title at once";
+    }
+}
+
+TEST_F(WorldChangePopupLayerTest, AWorldWithNoTalkSeenOpensTheIntroductionWithTheMusicLowered) {
+    for (float music : {0.8f, 0.0f}) {
+        SCOPED_TRACE(music);
+        app.setIsMusic(music);
+        audio().setBackgroundMusicVolume(music);
+        WorldChangePopupLayer* popup = open(2);
+        choose(2, true);
+        TalkLayer* talk = screen<TalkLayer>();
+        ASSERT_NE(talk, nullptr);
+        EXPECT_EQ(talk->getParent(), popup);
+        EXPECT_EQ(talk->getLocalZOrder(), 99);
+        EXPECT_EQ(talk->getWorldId(), 0);
+        EXPECT_EQ(talk->getTalkId(), 201);
+        EXPECT_EQ(talk->getDelegate(), popup);
+        EXPECT_FLOAT_EQ(audio().getBackgroundMusicVolume(), music > 0.0f ? 0.1f : 0.0f);
+        EXPECT_EQ(screen<TitleScene>(), nullptr) << "the title waits for the talk";
+
+        talk->finishTalk();
+        driver.step();
+        EXPECT_FLOAT_EQ(audio().getBackgroundMusicVolume(), music);
+        EXPECT_NE(screen<TitleScene>(), nullptr);
+        EXPECT_FALSE(TalkManageController::getCount(2)) << "talk 201 is recorded under world 0";
     }
 }
 
