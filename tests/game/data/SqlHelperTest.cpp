@@ -172,6 +172,22 @@ TEST_F(SqlHelperTest, MissingSeedLeavesTheExistingFilesUntouched) {
     EXPECT_EQ(count(DBType::Master, "select count(*) from skill"), 0);
 }
 
+TEST_F(SqlHelperTest, ACatalogueThatCannotBeRenewedServesOnlyWhileItCanBeRead) {
+    launch();
+    engine::FileUtils::getInstance()->setSearchPaths({"NoSuchFolder"});
+    engine::FileUtils::getInstance()->setAssetRoot(scratch / "no-assets");
+    SqlHelper::destroyInstance();
+    launch();
+    EXPECT_TRUE(SqlHelper::getInstance()->isReady()) << "the catalogue of the last launch serves";
+
+    std::ofstream(masterPath(), std::ios::trunc).flush();
+    SqlHelper::destroyInstance();
+    launch();
+    EXPECT_FALSE(SqlHelper::getInstance()->isReady());
+    EXPECT_NE(SqlHelper::getInstance()->getFailure().find(masterPath()), std::string::npos);
+    EXPECT_EQ(std::filesystem::file_size(masterPath()), 0u);
+}
+
 TEST_F(SqlHelperTest, ConnectionsNeverCreateAMissingSave) {
     launch();
     std::filesystem::remove(userPath());
