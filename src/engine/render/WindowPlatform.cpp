@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/SdlVideoLifetime.h"
 
 #include <algorithm>
 #include <cmath>
@@ -125,6 +126,7 @@ std::unique_ptr<WindowPlatform> WindowPlatform::create(const Options& options) {
         ENGINE_LOG_WARN(kTag, "cannot make a renderer for the window: %s", SDL_GetError());
         return nullptr;
     }
+    keepVideoLoadedUntilExit();
     SDL_StopTextInput();
     // Making an OpenGL renderer recreates the window, which queues "hidden" then "shown": the game
     // must not start with a spurious trip to the background.
