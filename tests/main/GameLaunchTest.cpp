@@ -4,14 +4,11 @@
 #include "engine/core/ScratchFolder.h"
 #include "game/data/SqlHelper.h"
 #include "game/data/WriterProcess.h"
+#include "main/GameProcess.h"
 
-#include <cstdio>
 #include <filesystem>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -20,53 +17,20 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kFrames = 5;
-// The exit code of a child that could not become the unprivileged player.
-constexpr int kCannotDropPrivileges = 125;
-constexpr uid_t kNobody = 65534;
 
 struct GameRun {
     int exitCode = -1;
     std::string errors; ///< everything the game wrote to standard error
 };
 
-enum class User { Tester, Player };
-
-/// Runs the game headless for a few frames with `flags`, from `workingFolder`. As `User::Player` it
-/// runs without root's rights when the tests run as root, since root reads and writes every file
-/// whatever its mode: an unreadable save or a read-only folder means something only to a player.
-GameRun runGame(std::vector<std::string> flags, const std::string& workingFolder = ".",
-                User user = User::Tester) {
-    flags.insert(flags.begin(), {FENNARU_GAME_BINARY, "--headless", "--frames", std::to_string(kFrames)});
-    std::FILE* errors = std::tmpfile();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(::fileno(errors), STDERR_FILENO);
-        if (user == User::Player && ::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
-            ::_exit(kCannotDropPrivileges);
-        }
-        if (::chdir(workingFolder.c_str()) != 0) {
-            ::_exit(kCannotDropPrivileges);
-        }
-        std::vector<char*> argv;
-        for (std::string& flag : flags) {
-            argv.push_back(flag.data());
-        }
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
+/// Runs the game headless for a few frames with `flags` and waits for it to end.
+GameRun runGame(const ScratchFolder& scratch, std::vector<std::string> flags,
+                const GameProcess::Options& options = {}) {
+    flags.insert(flags.begin(), {"--headless", "--frames", std::to_string(kFrames)});
+    GameProcess game(scratch.path(), flags, options);
     GameRun run;
-    int status = 0;
-    if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)) {
-        run.exitCode = WEXITSTATUS(status);
-    }
-    std::rewind(errors);
-    char buffer[4096];
-    for (size_t got = 0; (got = std::fread(buffer, 1, sizeof buffer, errors)) > 0;) {
-        run.errors.append(buffer, got);
-    }
-    std::fclose(errors);
+    run.exitCode = game.wait();
+    run.errors = game.err();
     return run;
 }
 
@@ -119,7 +83,7 @@ protected:
     /// A data folder holding the save a first normal launch made.
     std::string playedDataFolder(const std::string& name) const {
         const std::string data = scratch / name;
-        const GameRun first = runGame({"--data", data});
+        const GameRun first = runGame(scratch, {"--data", data});
         EXPECT_EQ(first.exitCode, 0) << first.errors;
         EXPECT_TRUE(fs::exists(save(data)));
         return data;
@@ -127,8 +91,12 @@ protected:
 
     static std::string save(const std::string& data) { return data + "/" + SqlHelper::kUserFileName; }
 
-    /// Skips the test when the player of a privilege case could not be made.
-    static bool couldRunAsPlayer(const GameRun& run) { return run.exitCode != kCannotDropPrivileges; }
+    /// False when the player of a privilege case could not be made (the test is then skipped).
+    static bool couldRunAsPlayer(const GameRun& run) {
+        return run.exitCode != GameProcess::kCannotStartThatWay;
+    }
+
+    const GameProcess::Options asPlayer{"", true};
 
     ScratchFolder scratch;
 };
@@ -139,7 +107,8 @@ TEST_F(GameLaunchTest, RelativeAssetAndDataFoldersAreTakenFromTheWorkingFolder) 
     const std::string data = fs::relative(scratch / "data", from).string();
     ASSERT_NE(data.front(), '/');
 
-    const GameRun run = runGame({"--assets", assets.filename().string(), "--data", data}, from.string());
+    const GameRun run =
+        runGame(scratch, {"--assets", assets.filename().string(), "--data", data}, {from, false});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_TRUE(errorLines(run).empty()) << run.errors;
     EXPECT_TRUE(fs::exists(scratch / "data/" + SqlHelper::kUserFileName)) << run.errors;
@@ -154,7 +123,7 @@ TEST_F(GameLaunchTest, AnAssetRootWithoutTheGamesFilesIsAFailedLaunch) {
     for (const char* root : {"missing", "empty", "only-db"}) {
         SCOPED_TRACE(root);
         const std::string data = scratch / (std::string("data-") + root);
-        const GameRun run = runGame({"--assets", scratch / root, "--data", data});
+        const GameRun run = runGame(scratch, {"--assets", scratch / root, "--data", data});
         EXPECT_EQ(run.exitCode, 1) << run.errors;
         EXPECT_TRUE(oneErrorLineSays(run, {"\"" + (scratch / root) + "\""})) << run.errors;
         EXPECT_FALSE(fs::exists(save(data))) << "a failed launch makes no save";
@@ -170,7 +139,7 @@ TEST_F(GameLaunchTest, ASaveThatIsLockedOrUnreadableStopsTheLaunchAndStaysAsItWa
         const std::string before = ScratchFolder::read(save(data));
         WriterProcess writer(save(data), "begin exclusive; update user_data set money = 1;");
         ASSERT_TRUE(writer.ready());
-        const GameRun run = runGame({"--data", data});
+        const GameRun run = runGame(scratch, {"--data", data});
         EXPECT_EQ(run.exitCode, 1) << run.errors;
         EXPECT_TRUE(oneErrorLineSays(run, {save(data), "locked"})) << run.errors;
         EXPECT_EQ(ScratchFolder::read(save(data)), before);
@@ -184,7 +153,7 @@ TEST_F(GameLaunchTest, ASaveThatIsLockedOrUnreadableStopsTheLaunchAndStaysAsItWa
         fs::permissions(data, fs::perms::all);
         fs::permissions(save(data),
                         ::geteuid() == 0 ? fs::perms::owner_read | fs::perms::owner_write : fs::perms::none);
-        const GameRun run = runGame({"--data", data}, ".", User::Player);
+        const GameRun run = runGame(scratch, {"--data", data}, asPlayer);
         fs::permissions(save(data), fs::perms::owner_read | fs::perms::owner_write);
         if (!couldRunAsPlayer(run)) {
             GTEST_SKIP() << "cannot start the game as an unprivileged user here";
@@ -202,7 +171,7 @@ TEST_F(GameLaunchTest, AReadOnlyDataFolderOpensItsSaveButCannotStartANewOne) {
     const std::string empty = scratch / "empty";
     fs::create_directories(empty);
     fs::permissions(empty, readOnly);
-    const GameRun fresh = runGame({"--data", empty}, ".", User::Player);
+    const GameRun fresh = runGame(scratch, {"--data", empty}, asPlayer);
     if (!couldRunAsPlayer(fresh)) {
         GTEST_SKIP() << "cannot start the game as an unprivileged user here";
     }
@@ -213,7 +182,7 @@ TEST_F(GameLaunchTest, AReadOnlyDataFolderOpensItsSaveButCannotStartANewOne) {
     const std::string played = playedDataFolder("played");
     const std::string before = ScratchFolder::read(save(played));
     fs::permissions(played, readOnly);
-    const GameRun again = runGame({"--data", played}, ".", User::Player);
+    const GameRun again = runGame(scratch, {"--data", played}, asPlayer);
     EXPECT_EQ(again.exitCode, 0) << again.errors;
     EXPECT_EQ(ScratchFolder::read(save(played)), before);
     fs::permissions(empty, fs::perms::owner_all);
