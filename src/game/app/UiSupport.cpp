@@ -3,7 +3,10 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/actions/Blink.h"
+#include "engine/core/actions/CallFunc.h"
 #include "engine/core/actions/RepeatForever.h"
+#include "engine/core/actions/ScaleTo.h"
+#include "engine/core/actions/Sequence.h"
 #include "engine/ui/Widget.h"
 #include "game/app/GameApplication.h"
 
@@ -41,4 +44,10 @@ void UiSupport::onRelease(engine::Widget* widget, std::function<void()> action) 
                 action();
             }
         });
+}
+
+void UiSupport::squashThen(engine::Node* window, float seconds, std::function<void()> done) {
+    window->runAction(engine::Sequence::create({engine::ScaleTo::create(0.0f, 1.0f, 1.0f),
+                                                engine::ScaleTo::create(seconds, 1.0f, 0.0f),
+                                                engine::CallFunc::create(std::move(done))}));
 }

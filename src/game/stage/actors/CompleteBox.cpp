@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr const char* kFont = "PixelMplus12-Bold.ttf";
 constexpr float kRateFontSize = 24.0f;
 constexpr engine::Color3B kFullColour{34, 139, 34};
 constexpr engine::Color3B kPartColour{255, 165, 0};
@@ -46,7 +45,8 @@ bool CompleteBox::initWithType(CompleteBoxType type) {
     gauge_->setAnchorPoint({0.5f, 0.0f});
     addChild(gauge_, 1);
     nodeSize_ = frame_->getContentSize();
-    rateLabel_ = engine::Label::createWithTTF(" ", kFont, kRateFontSize * UiSupport::layoutFactor());
+    rateLabel_ =
+        engine::Label::createWithTTF(" ", UiSupport::kFont, kRateFontSize * UiSupport::layoutFactor());
     if (rateLabel_) {
         rateLabel_->setColor(engine::Color3B::black());
         rateLabel_->setAnchorPoint({0.5f, 0.0f});
