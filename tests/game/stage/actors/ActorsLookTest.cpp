@@ -14,6 +14,7 @@
 #include "game/app/AssetFolders.h"
 #include "game/app/GameApplication.h"
 #include "game/data/SqlHelper.h"
+#include "game/stage/actors/ActorTestSupport.h"
 #include "game/stage/actors/BoardObject.h"
 #include "game/stage/actors/BoxObject.h"
 #include "game/stage/actors/CompleteBox.h"
@@ -38,17 +39,11 @@ namespace {
 class ActorsLookTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetServices();
+        resetActorServices();
         platform = engine::HeadlessPlatform::create(640, 1136);
         ASSERT_TRUE(platform);
         engine::Director::createInstance(*platform);
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        files->setAssetRoot(FENNARU_TEST_ASSET_DIR);
-        files->addSearchPath(FENNARU_ACTOR_FIXTURE_DB);
-        for (const char* folder : kAssetFolders) {
-            files->addSearchPath(folder);
-        }
-        files->setWritablePath(scratch.path());
+        useActorFiles(scratch.path());
         SqlHelper::getInstance();
         engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
         frames->addSpriteFramesWithFile(GameApplication::kCommonSheet);
@@ -58,16 +53,8 @@ protected:
 
     void TearDown() override {
         engine::Director::destroyInstance();
-        resetServices();
+        resetActorServices();
         platform.reset();
-    }
-
-    static void resetServices() {
-        SqlHelper::destroyInstance();
-        engine::AudioEngine::destroyInstance();
-        engine::SpriteFrameCache::destroyInstance();
-        engine::TextureCache::destroyInstance();
-        engine::FileUtils::destroyInstance();
     }
 
     ScratchFolder scratch;
