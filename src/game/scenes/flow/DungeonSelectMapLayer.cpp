@@ -32,7 +32,6 @@ constexpr float kNewOutline = 2.0f;
 constexpr float kLineRadius = 4.0f;
 constexpr uint8_t kButtonOpacity = 200;
 constexpr int kNewBlinksPerSecond = 2;
-constexpr int kCompleteBoxSmall = 1;
 constexpr float kCloudSeconds[DungeonSelectMapLayer::kCloudCount] = {15.0f, 18.0f, 22.0f, 17.0f, 14.0f};
 /// Steeper than this (radians) a route line leaves and enters its buttons through their tops.
 constexpr float kSteepAngle = 0.7f;
@@ -306,7 +305,7 @@ void DungeonSelectMapLayer::addRoute(int dungeon, engine::Size picture) {
         stageButtons_.push_back(button);
 
         float gaugeX = point.x;
-        if (CompleteBox* gauge = CompleteBox::create(kCompleteBoxSmall)) {
+        if (CompleteBox* gauge = CompleteBox::create(COMPLETE_BOX_TYPE_SMALL)) {
             const engine::Size gaugeSize = gauge->getNodeSize();
             gaugeX = point.x - size.width / 2.1f + gaugeSize.width / 2.0f;
             gauge->setName(engine::formatString("stageGauge%d", i + 1));
