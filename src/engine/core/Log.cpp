@@ -90,10 +90,16 @@ bool Log::setFile(const std::string& path) {
     return g_file != nullptr;
 }
 
-void Log::setMinimumLevel(LogLevel level) { g_minimum = level; }
+void Log::setMinimumLevel(LogLevel level) {
+    g_minimum = level;
+}
 
-LogLevel Log::minimumLevel() { return g_minimum.load(); }
+LogLevel Log::minimumLevel() {
+    return g_minimum.load();
+}
 
-long Log::problemCount() { return g_problems.load(); }
+long Log::problemCount() {
+    return g_problems.load();
+}
 
 } // namespace engine
