@@ -94,15 +94,15 @@ std::vector<std::string> ArtBook::expandRange(const std::string& line) {
 
 bool ArtBook::parse(const std::string& text, const std::string& source, std::vector<std::string>& errors) {
     std::istringstream in(text);
-    std::string raw;
+    std::string readLine;
     int number = 0;
     bool ok = true;
     std::vector<std::string> lines;
-    while (std::getline(in, raw)) {
-        if (!raw.empty() && raw.back() == '\r') {
-            raw.pop_back();
+    while (std::getline(in, readLine)) {
+        if (!readLine.empty() && readLine.back() == '\r') {
+            readLine.pop_back();
         }
-        lines.push_back(raw);
+        lines.push_back(readLine);
     }
     // A sheet whose stem holds "{a..b}" repeats its whole block for d = a..b, with "{d}" and
     // "{d*K}" in the block replaced first (the per-line ranges still work inside).

@@ -20,6 +20,14 @@ void put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
     out.push_back(static_cast<std::uint8_t>(v >> 8));
 }
 
+// A four-letter chunk name of the RIFF header. Byte by byte: GCC 12 warns (falsely) about an
+// initializer-list insert into the still empty vector when optimising.
+void putTag(std::vector<std::uint8_t>& out, const char (&tag)[5]) {
+    for (int i = 0; i < 4; ++i) {
+        out.push_back(static_cast<std::uint8_t>(tag[i]));
+    }
+}
+
 // Square wave of a frequency at a sample index, -1 or +1.
 int square(long long index, int frequency, int rate) {
     if (frequency <= 0) {
@@ -121,9 +129,10 @@ std::vector<std::uint8_t> ToneWriter::wav(const SoundSpec& spec) {
     int rate = spec.music ? kMusicRate : kEffectRate;
     int bits = spec.music ? 8 : 16;
     std::vector<std::uint8_t> out;
-    out.insert(out.end(), {'R', 'I', 'F', 'F'});
+    putTag(out, "RIFF");
     put32(out, static_cast<std::uint32_t>(36 + data.size()));
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    putTag(out, "WAVE");
+    putTag(out, "fmt ");
     put32(out, 16);
     put16(out, 1); // PCM
     put16(out, 1); // mono
@@ -131,7 +140,7 @@ std::vector<std::uint8_t> ToneWriter::wav(const SoundSpec& spec) {
     put32(out, static_cast<std::uint32_t>(rate * bits / 8));
     put16(out, static_cast<std::uint16_t>(bits / 8));
     put16(out, static_cast<std::uint16_t>(bits));
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    putTag(out, "data");
     put32(out, static_cast<std::uint32_t>(data.size()));
     out.insert(out.end(), data.begin(), data.end());
     return out;

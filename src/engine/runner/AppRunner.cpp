@@ -1,5 +1,7 @@
 #include "engine/runner/AppRunner.h"
 
+#include "engine/audio/AudioDump.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
@@ -11,6 +13,15 @@
 #include "engine/core/Renderer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TaskQueue.h"
+#include "engine/host/DeploymentSettings.h"
+#include "engine/host/HostServices.h"
+#include "engine/net/CurlHttpTransport.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/HttpRequest.h"
+#include "engine/render/HeadlessPlatform.h"
+#include "engine/render/Image.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/WindowPlatform.h"
 #include "engine/runner/TreeDumper.h"
 
 #include <atomic>
@@ -21,26 +32,6 @@
 #include <iterator>
 #include <sys/stat.h>
 #include <thread>
-
-#if FENNARU_RUNNER_HAS_AUDIO
-#include "engine/audio/AudioDump.h"
-#include "engine/audio/AudioEngine.h"
-#endif
-#if FENNARU_RUNNER_HAS_HOST
-#include "engine/host/DeploymentSettings.h"
-#include "engine/host/HostServices.h"
-#endif
-#if FENNARU_RUNNER_HAS_RENDER
-#include "engine/render/HeadlessPlatform.h"
-#include "engine/render/Image.h"
-#include "engine/render/ScreenCapture.h"
-#include "engine/render/WindowPlatform.h"
-#endif
-#if FENNARU_RUNNER_HAS_NET
-#include "engine/net/CurlHttpTransport.h"
-#include "engine/net/HttpClient.h"
-#include "engine/net/HttpRequest.h"
-#endif
 
 namespace engine {
 
@@ -84,7 +75,6 @@ struct AppRunner::Services {
 };
 
 AppRunner::AppRunner() {
-#if FENNARU_RUNNER_HAS_RENDER
     imageSaver_ = [](const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
         Image image{width, height, rgba};
         std::string error;
@@ -94,7 +84,6 @@ AppRunner::AppRunner() {
         }
         return true;
     };
-#endif
 }
 
 AppRunner::~AppRunner() {
@@ -135,7 +124,6 @@ std::unique_ptr<Platform> AppRunner::makePlatform() {
         }
         ENGINE_LOG_WARN(kTag, "the platform factory made nothing; using the built-in choice");
     }
-#if FENNARU_RUNNER_HAS_RENDER
     if (!options_.headless) {
         WindowPlatform::Options window;
         window.frameWidth = options_.width;
@@ -151,12 +139,6 @@ std::unique_ptr<Platform> AppRunner::makePlatform() {
         return platform;
     }
     ENGINE_LOG_WARN(kTag, "no off-screen renderer could be made; running without pixels");
-#else
-    if (!options_.headless) {
-        ENGINE_LOG_WARN(kTag, "this build has no window platform; running headless");
-        options_.headless = true;
-    }
-#endif
     return std::make_unique<NullPlatform>(
         Size(static_cast<float>(options_.width), static_cast<float>(options_.height)));
 }
@@ -218,16 +200,10 @@ void AppRunner::setUpServices(Director& director) {
     services_ = std::make_unique<Services>();
     std::shared_ptr<TaskQueue> queue = director.getTaskQueueHandle();
     auto poster = [queue](std::function<void()> task) { queue->post(std::move(task)); };
-    (void)poster;
-#if FENNARU_RUNNER_HAS_AUDIO
     AudioEngine::getInstance()->setBackend(AudioEngine::openBackend(options_.headless, poster));
     DumpSections::add("audio", [](JsonWriter& writer) { writeAudioDump(writer); });
-#endif
-#if FENNARU_RUNNER_HAS_HOST
     HostServices::setInstance(std::make_unique<HostServices>(DeploymentSettings::loadFile(), poster));
     DumpSections::add("host", [](JsonWriter& writer) { HostServices::getInstance()->writeDump(writer); });
-#endif
-#if FENNARU_RUNNER_HAS_NET
     auto posted = services_->httpRepliesPosted;
     auto ran = services_->httpRepliesRun;
     HttpPoster countingPoster = [queue, posted, ran](std::function<void()> task) {
@@ -239,37 +215,27 @@ void AppRunner::setUpServices(Director& director) {
     };
     HttpClient::setInstance(
         std::make_unique<HttpClient>(std::make_unique<CurlHttpTransport>(), countingPoster));
-#endif
 }
 
 void AppRunner::tearDown() {
     if (!platform_) {
         return; // nothing was started (or it was already torn down)
     }
-#if FENNARU_RUNNER_HAS_RENDER
     // The last capture's encoder finishes its file while the task queue and files still exist.
     ScreenCapture::waitForWorkers();
-#endif
     // The scene goes first, so its teardown may still use every service.
     if (Director::getInstanceIfExists()) {
         Director::destroyInstance();
     }
-#if FENNARU_RUNNER_HAS_NET
     HttpClient::destroyInstance();
-#endif
-#if FENNARU_RUNNER_HAS_HOST
     HostServices::destroyInstance();
-#endif
-#if FENNARU_RUNNER_HAS_AUDIO
     AudioEngine::destroyInstance();
-#endif
     DumpSections::clear();
     services_.reset();
     platform_.reset();
 }
 
 void AppRunner::waitForHttp() {
-#if FENNARU_RUNNER_HAS_NET
     HttpClient* client = HttpClient::getInstance();
     if (!client || !services_) {
         return;
@@ -289,9 +255,6 @@ void AppRunner::waitForHttp() {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-#else
-    ENGINE_LOG_WARN(kTag, "wait-http: this build has no HTTP client; nothing to wait for");
-#endif
 }
 
 void AppRunner::feedEvent(Director& director, const ScriptEvent& event) {
@@ -367,9 +330,7 @@ void AppRunner::runFrame(Director& director) {
     }
     director.mainLoopPass(static_cast<float>(kFrameSeconds));
     Clock::getInstance()->advanceFrames(1);
-#if FENNARU_RUNNER_HAS_AUDIO
     AudioEngine::getInstance()->update(static_cast<float>(kFrameSeconds));
-#endif
     ++frame_;
 }
 
