@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -131,7 +132,8 @@ public:
     // ---- input (InputSink) -----------------------------------------------------------------
     // Touches, keys, text and scrolls are queued and dispatched in the input phase of the next
     // pass, in arrival order; ignored while the loop is stopped. A began for an id that is already
-    // down, or a move/end for an unknown id, is ignored (logged once).
+    // down (a warning), or a move/end/cancel for an unknown id (an info line: a touch cancelled by
+    // a scene switch keeps sending moves), is ignored; each of these kinds logs once per Director.
     void touchesBegan(const std::vector<TouchPoint>& touches) override;
     void touchesMoved(const std::vector<TouchPoint>& touches) override;
     void touchesEnded(const std::vector<TouchPoint>& touches) override;
@@ -158,6 +160,7 @@ private:
     void dispatchTouchItem(const InputItem& item);
     void switchSceneIfPending();
     void cancelLiveTouches();
+    void logIgnoredTouchOnce(const InputItem& item, int id);
 
     Platform* platform_;
     std::unique_ptr<NullPlatform> ownedPlatform_;
@@ -170,6 +173,7 @@ private:
     RefPtr<Scene> nextScene_;
     std::vector<InputItem> input_;
     std::map<int, RefPtr<Touch>> touches_;
+    std::set<int> loggedIgnoredTouchKinds_; ///< InputItem kinds whose ignored touch was logged
     float contentScale_ = 1.0f;
     bool paused_ = false;
     bool animating_ = true;

@@ -4,6 +4,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerCustom.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/TaskQueue.h"
@@ -11,10 +12,13 @@
 #include "engine/testing/TestDriver.h"
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace engine;
@@ -312,4 +316,31 @@ TEST_F(DirectorFixture, BackgroundCancelsClaimedTouchesAndCallsTheApplicationHoo
     EXPECT_EQ(app.backgrounds, 1);
     EXPECT_EQ(app.foregrounds, 1);
     EXPECT_EQ(stageEvents, 1);
+}
+
+TEST_F(DirectorFixture, IgnoredTouchesLogOneLinePerKind) {
+    const std::filesystem::path logFile =
+        std::filesystem::temp_directory_path() / ("director-touch-log-" + std::to_string(::getpid()));
+    ASSERT_TRUE(Log::setFile(logFile.string()));
+    long problems = Log::problemCount();
+    for (int round = 0; round < 3; ++round) {
+        driver.touchDown({10, 10}, 1);
+        driver.touchDown({10, 10}, 1); // already down
+        driver.touchUp({10, 10}, 1);
+        driver.touchMove({10, 10}, 7); // never began
+        driver.touchUp({10, 10}, 7);
+        driver.step();
+    }
+    Log::setFile("");
+    std::ifstream in(logFile);
+    std::map<std::string, int> lines;
+    for (std::string line; std::getline(in, line);) {
+        for (const char* kind : {"began while already down", "move of touch 7", "end of touch 7"}) {
+            lines[kind] += line.find(kind) != std::string::npos ? 1 : 0;
+        }
+    }
+    std::filesystem::remove(logFile);
+    EXPECT_EQ(lines, (std::map<std::string, int>{
+                         {"began while already down", 1}, {"move of touch 7", 1}, {"end of touch 7", 1}}));
+    EXPECT_EQ(Log::problemCount() - problems, 1) << "only the repeated began is a warning";
 }
