@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 #include "engine/runner/AppRunner.h"
 #include "game/app/GameApplication.h"
+#include "game/app/GameIdentity.h"
 #include "game/app/RandomSource.h"
 #include "game/app/StartScenes.h"
 
@@ -44,7 +45,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    engine::AppRunner runner;
+    engine::AppRunner runner(GameIdentity::identity());
     if (!runner.parseArguments(static_cast<int>(args.size()), args.data())) {
         return 2;
     }

@@ -29,9 +29,9 @@ class Touch;
 /// task queue, and is the InputSink every platform feeds.
 ///
 /// Creation: `createInstance(platform)` for a platform the caller owns and keeps alive until
-/// `destroyInstance()`; `getInstance()` makes one on its own null platform (640x1136) when none
-/// exists. `destroyInstance()` exits and cleans up the running scene, drains the pool and frees
-/// everything, so nothing survives into the next instance.
+/// `destroyInstance()`; `getInstance()` makes one on its own null platform (the AppIdentity's frame
+/// size) when none exists. `destroyInstance()` exits and cleans up the running scene, drains the pool and
+/// frees everything, so nothing survives into the next instance.
 ///
 /// One pass, `mainLoopPass(dt)`, runs in this order:
 ///   1. input: the touches, keys, text and scrolls received since the last pass, in arrival order;

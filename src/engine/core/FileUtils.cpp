@@ -1,5 +1,6 @@
 #include "engine/core/FileUtils.h"
 
+#include "engine/core/AppIdentity.h"
 #include "engine/core/Log.h"
 
 #include <cctype>
@@ -253,19 +254,21 @@ std::string FileUtils::lowerExtension(const std::string& path) {
 }
 
 std::string FileUtils::defaultWritablePath() {
-    const char* explicitDir = std::getenv("FENNARU_DATA_DIR");
-    if (explicitDir && *explicitDir) {
+    const AppIdentity& identity = AppIdentity::current();
+    const std::string explicitDir = identity.environmentValue("DATA_DIR");
+    if (!explicitDir.empty()) {
         return withTrailingSlash(explicitDir);
     }
+    const std::string& folder = identity.dataFolderName;
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && isAbsolute(xdg)) {
-        return withTrailingSlash(joinPath(xdg, "fennaru-dungeon"));
+        return withTrailingSlash(joinPath(xdg, folder));
     }
     const char* home = std::getenv("HOME");
     if (home && isAbsolute(home)) {
-        return withTrailingSlash(joinPath(home, ".local/share/fennaru-dungeon"));
+        return withTrailingSlash(joinPath(joinPath(home, ".local/share"), folder));
     }
-    return "/tmp/fennaru-dungeon/";
+    return withTrailingSlash(joinPath("/tmp", folder));
 }
 
 bool FileUtils::createDirectories(const std::string& dir) {

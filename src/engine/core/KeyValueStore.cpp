@@ -1,5 +1,6 @@
 #include "engine/core/KeyValueStore.h"
 
+#include "engine/core/AppIdentity.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/JsonWriter.h"
 #include "engine/core/Log.h"
@@ -17,7 +18,11 @@ namespace {
 
 // File layout: a header line, then one value a line: "<type>\t<key>\t<value>", with backslash,
 // tab, CR and LF in keys and strings escaped. Types: i int, l 64-bit int, f float, b bool, s string.
-constexpr const char* kHeader = "# fennaru settings 1";
+// The header line is the application's (AppIdentity::settingsHeader), so a store a player already
+// has keeps loading as long as the application keeps its header.
+const std::string& header() {
+    return AppIdentity::current().settingsHeader;
+}
 
 std::unique_ptr<KeyValueStore>& instanceSlot() {
     static std::unique_ptr<KeyValueStore> instance;
@@ -178,7 +183,7 @@ bool KeyValueStore::parse(const std::string& text, std::map<std::string, Value>&
         std::string_view line(text.data() + lineStart, lineEnd - lineStart);
         lineStart = lineEnd + 1;
         if (!sawHeader) {
-            if (line != kHeader) {
+            if (line != header()) {
                 return false;
             }
             sawHeader = true;
@@ -243,7 +248,7 @@ bool KeyValueStore::parse(const std::string& text, std::map<std::string, Value>&
 }
 
 std::string KeyValueStore::serialize() const {
-    std::string out = std::string(kHeader) + "\n";
+    std::string out = header() + "\n";
     for (const auto& [key, value] : values_) {
         std::string text;
         char type = '?';

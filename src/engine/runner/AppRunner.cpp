@@ -74,7 +74,9 @@ struct AppRunner::Services {
     std::shared_ptr<std::atomic<int64_t>> httpRepliesRun = std::make_shared<std::atomic<int64_t>>(0);
 };
 
-AppRunner::AppRunner() {
+AppRunner::AppRunner(const AppIdentity& identity) {
+    AppIdentity::setCurrent(identity);
+    options_ = RunnerOptions(); // the defaults of this identity
     imageSaver_ = [](const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
         Image image{width, height, rgba};
         std::string error;
@@ -106,7 +108,7 @@ bool AppRunner::parseArguments(const std::vector<std::string>& args) {
     auto result = options_.parse(args);
     if (!result.ok) {
         ENGINE_LOG_ERROR(kTag, "%s", result.error.c_str());
-        std::fputs(RunnerOptions::usage(), stderr);
+        std::fputs(RunnerOptions::usage().c_str(), stderr);
         return false;
     }
     if (!options_.headlessAsked && !hasDisplay()) {
@@ -403,7 +405,7 @@ int AppRunner::run(Application& app) {
         return 2;
     }
     if (options_.showHelp) {
-        std::fputs(RunnerOptions::usage(), stdout);
+        std::fputs(RunnerOptions::usage().c_str(), stdout);
         return 0;
     }
     if (!loadScript()) {

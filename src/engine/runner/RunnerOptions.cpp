@@ -1,5 +1,6 @@
 #include "engine/runner/RunnerOptions.h"
 
+#include "engine/core/AppIdentity.h"
 #include "engine/core/Log.h"
 
 #include <charconv>
@@ -20,10 +21,20 @@ template <class Number> bool parseWhole(const std::string& text, Number& out) {
 
 } // namespace
 
-const char* RunnerOptions::usage() {
-    return "usage: fennaru-dungeon [--headless] [--size WxH] [--lang ja|en] [--data DIR] [--assets DIR]\n"
-           "                       [--frames N] [--seed N] [--now UNIX_SECONDS] [--script FILE]\n"
-           "                       [--dump-tree FILE] [--screenshot FILE] [--zoom N]\n";
+int RunnerOptions::defaultWidth() {
+    return static_cast<int>(AppIdentity::current().frameSize.width);
+}
+
+int RunnerOptions::defaultHeight() {
+    return static_cast<int>(AppIdentity::current().frameSize.height);
+}
+
+std::string RunnerOptions::usage() {
+    const std::string name = AppIdentity::current().executableName;
+    const std::string indent(std::string("usage: ").size() + name.size() + 1, ' ');
+    return "usage: " + name + " [--headless] [--size WxH] [--lang ja|en] [--data DIR] [--assets DIR]\n" +
+           indent + "[--frames N] [--seed N] [--now UNIX_SECONDS] [--script FILE]\n" + indent +
+           "[--dump-tree FILE] [--screenshot FILE] [--zoom N]\n";
 }
 
 bool RunnerOptions::parseSize(const std::string& text, int& outWidth, int& outHeight) {
@@ -88,8 +99,8 @@ RunnerOptions::ParseResult RunnerOptions::parse(const std::vector<std::string>& 
 
         if (name == "--size") {
             if (!parseSize(value, width, height)) {
-                width = kDefaultWidth;
-                height = kDefaultHeight;
+                width = defaultWidth();
+                height = defaultHeight();
                 ENGINE_LOG_WARN("runner", "bad --size \"%s\" (expected WxH); using %dx%d", value.c_str(),
                                 width, height);
             }

@@ -69,7 +69,7 @@ public:
 
 struct DirectorFixture : ::testing::Test {
     std::vector<std::string> log;
-    TestDriver driver;
+    TestDriver driver{Size(640, 1136)};
     Scene* scene = nullptr;
 
     void SetUp() override {

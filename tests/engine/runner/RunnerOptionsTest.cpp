@@ -34,8 +34,8 @@ TEST(RunnerOptions, BadSizeKeepsTheDefault) {
         RunnerOptions options;
         auto result = options.parse({"--size", size});
         EXPECT_TRUE(result.ok) << size;
-        EXPECT_EQ(options.width, RunnerOptions::kDefaultWidth) << size;
-        EXPECT_EQ(options.height, RunnerOptions::kDefaultHeight) << size;
+        EXPECT_EQ(options.width, RunnerOptions::defaultWidth()) << size;
+        EXPECT_EQ(options.height, RunnerOptions::defaultHeight()) << size;
     }
 }
 
