@@ -3,6 +3,7 @@
 #include "engine/core/AppIdentity.h"
 #include "engine/core/Log.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/SdlVideoLifetime.h"
 
 #include <SDL.h>
 
@@ -57,6 +58,7 @@ std::unique_ptr<HeadlessPlatform> HeadlessPlatform::create(int width, int height
                                 : nullptr;
             auto renderer = SdlRenderer::create(sdlRenderer, width, height);
             if (renderer && renderer->driverName() == "opengl") {
+                keepVideoLoadedUntilExit();
                 platform->sdl_ = std::move(objects);
                 platform->renderer_ = std::move(renderer);
                 platform->backend_ = Backend::OpenGL;
