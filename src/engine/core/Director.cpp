@@ -215,6 +215,7 @@ void Director::startAnimation() {
 
 void Director::mainLoopPass(float dt) {
     if (!animating_) {
+        runPassTicks(dt);
         return;
     }
     if (firstPassAfterStart_ || !(dt >= 0.0f)) {
@@ -242,6 +243,14 @@ void Director::mainLoopPass(float dt) {
     // 8. pool drain: removed nodes and the old scene die here
     AutoreleasePool::instance().drain();
     ++totalFrames_;
+    // 9. pass ticks
+    runPassTicks(dt);
+}
+
+void Director::runPassTicks(float dt) {
+    for (const auto& tick : passTicks_) {
+        tick(dt);
+    }
 }
 
 void Director::drawScene() {

@@ -42,9 +42,12 @@ class Touch;
 ///   6. scene switch: a pending replacement cancels claimed touches, exits and cleans up the old
 ///      scene and enters the new one;
 ///   7. draw (when drawing each pass is on and there is a renderer);
-///   8. autorelease pool drain: objects released this pass (removed nodes, old scene) die here.
-/// A stopped loop (stopAnimation) runs none of this and ignores input until startAnimation; the
-/// first pass after a start uses dt = 1/60 s whatever it is given.
+///   8. autorelease pool drain: objects released this pass (removed nodes, old scene) die here;
+///   9. pass ticks: the services' ticks the loop owner added (addPassTick: the runner's clock, then
+///      the audio engine), in the order they were added.
+/// A stopped loop (stopAnimation) runs none of phases 1-8 and ignores input until startAnimation;
+/// its pass ticks still run, so the clock keeps time while the app is in the background. The first
+/// pass after a start uses dt = 1/60 s whatever it is given.
 ///
 /// Main thread only, except postTask(std::function) and the task queue handle.
 class Director : public InputSink {
@@ -101,6 +104,9 @@ public:
     bool isAnimating() const { return animating_; }
     /// One pass of the frame loop (see the class comment). dt in seconds.
     void mainLoopPass(float dt);
+    /// Adds a tick run at the end of every pass (phase 9), also while the loop is stopped; `dt` is the
+    /// pass's, in seconds. For the services the loop owner keeps (the clock, the audio engine).
+    void addPassTick(std::function<void(float dt)> tick) { passTicks_.push_back(std::move(tick)); }
     /// Draws the running scene through the renderer (no-op without one): beginFrame, visit, endFrame.
     void drawScene();
     /// Whether mainLoopPass draws (default on). Headless runs switch it off and call drawScene()
@@ -161,6 +167,7 @@ private:
     void switchSceneIfPending();
     void cancelLiveTouches();
     void logIgnoredTouchOnce(const InputItem& item, int id);
+    void runPassTicks(float dt);
 
     Platform* platform_;
     std::unique_ptr<NullPlatform> ownedPlatform_;
@@ -173,6 +180,7 @@ private:
     RefPtr<Scene> nextScene_;
     std::vector<InputItem> input_;
     std::map<int, RefPtr<Touch>> touches_;
+    std::vector<std::function<void(float)>> passTicks_;
     std::set<int> loggedIgnoredTouchKinds_; ///< InputItem kinds whose ignored touch was logged
     float contentScale_ = 1.0f;
     bool paused_ = false;

@@ -1,6 +1,7 @@
 #include "engine/core/FileUtils.h"
 
 #include "engine/core/AppIdentity.h"
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Log.h"
 
 #include <cctype>
@@ -19,11 +20,6 @@
 namespace engine {
 
 namespace {
-
-std::unique_ptr<FileUtils>& instanceSlot() {
-    static std::unique_ptr<FileUtils> instance;
-    return instance;
-}
 
 bool isAbsolute(const std::string& path) {
     return !path.empty() && path.front() == '/';
@@ -91,7 +87,7 @@ void syncFolder(const std::string& dir) {
 } // namespace
 
 FileUtils* FileUtils::getInstance() {
-    auto& slot = instanceSlot();
+    auto& slot = instanceSlot<FileUtils>();
     if (!slot) {
         slot.reset(new FileUtils());
     }
@@ -99,7 +95,7 @@ FileUtils* FileUtils::getInstance() {
 }
 
 void FileUtils::destroyInstance() {
-    instanceSlot().reset();
+    instanceSlot<FileUtils>().reset();
 }
 
 void FileUtils::setAssetRoot(const std::string& dir) {

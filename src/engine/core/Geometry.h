@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 
 namespace engine {
+
+/// Pi in single precision, the engine's one definition (angles are in degrees in the API).
+inline constexpr float kPi = std::numbers::pi_v<float>;
 
 /// A point or offset in window points (origin bottom-left, y up) unless a function says otherwise.
 struct Vec2 {

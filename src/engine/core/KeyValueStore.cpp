@@ -2,6 +2,7 @@
 
 #include "engine/core/AppIdentity.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/JsonWriter.h"
 #include "engine/core/Log.h"
 
@@ -22,11 +23,6 @@ namespace {
 // has keeps loading as long as the application keeps its header.
 const std::string& header() {
     return AppIdentity::current().settingsHeader;
-}
-
-std::unique_ptr<KeyValueStore>& instanceSlot() {
-    static std::unique_ptr<KeyValueStore> instance;
-    return instance;
 }
 
 std::string escape(const std::string& raw) {
@@ -99,7 +95,7 @@ bool fileExists(const std::string& path) {
 } // namespace
 
 KeyValueStore* KeyValueStore::getInstance() {
-    auto& slot = instanceSlot();
+    auto& slot = instanceSlot<KeyValueStore>();
     if (!slot) {
         slot.reset(new KeyValueStore());
     }
@@ -107,7 +103,7 @@ KeyValueStore* KeyValueStore::getInstance() {
 }
 
 void KeyValueStore::destroyInstance() {
-    instanceSlot().reset();
+    instanceSlot<KeyValueStore>().reset();
 }
 
 std::string KeyValueStore::filePath() const {

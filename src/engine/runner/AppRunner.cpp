@@ -43,7 +43,8 @@ namespace {
 
 constexpr const char* kTag = "runner";
 constexpr int kMaxCatchUpPasses = 4;
-constexpr double kFrameSeconds = 1.0 / 60.0;
+// The Director's pass, in double for the wall-clock accumulator.
+constexpr double kFrameSeconds = Director::kFrameSeconds;
 constexpr int kScriptTouchId = 0;
 
 std::optional<uint64_t> g_seed;
@@ -292,6 +293,9 @@ void AppRunner::setUpServices(Director& director) {
     std::shared_ptr<TaskQueue> queue = director.getTaskQueueHandle();
     auto poster = [queue](std::function<void()> task) { queue->post(std::move(task)); };
     AudioEngine::getInstance()->setBackend(AudioEngine::openBackend(options_.headless, poster));
+    // The clock and the audio engine move on at the end of each pass (the Director's last phase).
+    director.addPassTick([](float) { Clock::getInstance()->advanceFrames(1); });
+    director.addPassTick([](float dt) { AudioEngine::getInstance()->update(dt); });
     DumpSections::add("audio", [](JsonWriter& writer) { writeAudioDump(writer); });
     HostServices::setInstance(std::make_unique<HostServices>(DeploymentSettings::loadFile(), poster));
     DumpSections::add("host", [](JsonWriter& writer) { HostServices::getInstance()->writeDump(writer); });
@@ -426,9 +430,7 @@ void AppRunner::runFrame(Director& director) {
             feedEvent(director, event);
         }
     }
-    director.mainLoopPass(static_cast<float>(kFrameSeconds));
-    Clock::getInstance()->advanceFrames(1);
-    AudioEngine::getInstance()->update(static_cast<float>(kFrameSeconds));
+    director.mainLoopPass(Director::kFrameSeconds);
     ++frame_;
     g_framesRun = frame_;
     for (const ScriptEvent* capture : captures) {

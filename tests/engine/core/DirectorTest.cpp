@@ -122,20 +122,30 @@ TEST_F(DirectorFixture, APassRunsItsPhasesInTheDocumentedOrder) {
         probe->removeFromParent();
         director.replaceScene(ProbeScene::create("new"));
     }));
+    director.addPassTick([&](float) { log.push_back("pass tick 1"); });
+    director.addPassTick([&](float) { log.push_back("pass tick 2"); });
     driver.touchDown({1, 1});
     log.clear();
     driver.step();
     director.getScheduler()->unscheduleUpdate(&keys[0]);
     director.getScheduler()->unscheduleAllForTarget(&keys[1]);
     const std::vector<std::string> expected = {
-        "input",    "task",      "task posted by input",  "update -1",
-        "update 1", "timer",     "timer added by update", "action",
-        "exit old", "enter new", "destroy old",
+        "input",       "task",      "task posted by input",  "update -1",
+        "update 1",    "timer",     "timer added by update", "action",
+        "exit old",    "enter new", "destroy old",           "pass tick 1",
+        "pass tick 2",
     };
     EXPECT_EQ(log, expected);
     log.clear();
     driver.step();
-    EXPECT_EQ(log, (std::vector<std::string>{"task posted by task"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"task posted by task", "pass tick 1", "pass tick 2"}));
+    // A stopped loop runs its pass ticks only.
+    director.postTask([&] { log.push_back("task"); });
+    director.stopAnimation();
+    log.clear();
+    driver.step();
+    EXPECT_EQ(log, (std::vector<std::string>{"pass tick 1", "pass tick 2"}));
+    director.startAnimation();
 }
 
 TEST_F(DirectorFixture, DrawComesAfterTheSceneSwitchAndBeforeThePoolDrain) {
