@@ -1,70 +1,18 @@
 // The built game as a player starts it: a separate process, its exit code, its output files.
 
+#include "main/GameProcess.h"
+
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-/// One run of the game binary with its standard output and error sent to files in `folder`.
-class GameProcess {
-public:
-    GameProcess(const fs::path& folder, std::vector<std::string> args) : folder_(folder) {
-        args.insert(args.begin(), FENNARU_GAME_BINARY);
-        std::vector<char*> argv;
-        for (std::string& arg : args) {
-            argv.push_back(arg.data());
-        }
-        argv.push_back(nullptr);
-        std::string out = (folder_ / "stdout.txt").string();
-        std::string err = (folder_ / "stderr.txt").string();
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            std::freopen(out.c_str(), "w", stdout);
-            std::freopen(err.c_str(), "w", stderr);
-            ::execv(argv[0], argv.data());
-            std::_Exit(127);
-        }
-    }
-
-    /// The exit code, or -1 (and the process killed) when it has not ended within `timeout`.
-    int wait(std::chrono::seconds timeout = std::chrono::seconds(60)) {
-        auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        return -1;
-    }
-
-    void signal(int number) { ::kill(pid_, number); }
-    std::string out() const { return readFile(folder_ / "stdout.txt"); }
-    std::string err() const { return readFile(folder_ / "stderr.txt"); }
-
-private:
-    fs::path folder_;
-    pid_t pid_ = -1;
-};
 
 class GameProcessTest : public ::testing::Test {
 protected:

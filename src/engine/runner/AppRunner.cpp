@@ -267,7 +267,9 @@ bool AppRunner::outputFilesUsable() const {
 
 void AppRunner::setUpFiles() {
     FileUtils* files = FileUtils::getInstance();
-    std::string assets = options_.assetDir;
+    // Folders named on the command line are made absolute once, so that every path found under them is
+    // absolute too and means the same file wherever it is used.
+    std::string assets = FileUtils::absolutePath(options_.assetDir);
     if (assets.empty()) {
         for (const std::string& root : defaultAssetRoots_) {
             if (isFolder(root)) {
@@ -283,7 +285,7 @@ void AppRunner::setUpFiles() {
     }
     files->setAssetRoot(assets);
     if (!options_.dataDir.empty()) {
-        files->setWritablePath(options_.dataDir);
+        files->setWritablePath(FileUtils::absolutePath(options_.dataDir));
     }
     ENGINE_LOG_INFO(kTag, "assets %s, data %s", assets.c_str(), files->getWritablePath().c_str());
 }

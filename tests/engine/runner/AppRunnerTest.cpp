@@ -210,6 +210,19 @@ TEST_F(AppRunnerTest, ScreenshotsAreWrittenAsPng) {
     }
 }
 
+TEST_F(AppRunnerTest, RelativeFoldersAreMadeAbsoluteOnceAtStart) {
+    TestApplication app;
+    AppRunner runner;
+    const std::string relative = std::filesystem::relative(folder, std::filesystem::current_path()).string();
+    ASSERT_NE(relative.front(), '/');
+    ASSERT_TRUE(runner.parseArguments(
+        {"--headless", "--frames", "1", "--data", relative + "/data", "--assets", relative}));
+    ASSERT_EQ(runner.run(app), 0);
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    EXPECT_EQ(files->assetRoot(), folder.string());
+    EXPECT_EQ(files->getWritablePath(), (folder / "data/").string());
+}
+
 /// Sets a setting without flushing it, then sends itself a stop signal in its fifth pass.
 class SelfStoppingApplication : public TestApplication {
 public:
