@@ -4,6 +4,7 @@
 #include "engine/core/actions/MoveTo.h"
 #include "engine/core/actions/RotateTo.h"
 #include "engine/core/actions/Sequence.h"
+#include "engine/render/TextureCache.h"
 #include "game/app/GameApplication.h"
 
 namespace {
@@ -44,7 +45,12 @@ bool ArtsObject::setup(int artsId, bool flipped) {
         ENGINE_LOG_WARN(kTag, "weapon %d has no catalogue row; using the row's defaults", artsId);
     }
 
-    sprite = engine::Sprite::create(artsData.fileName);
+    if (artsData.fileName.empty()) {
+        ENGINE_LOG_WARN(kTag, "weapon %d names no picture; showing the placeholder", artsId);
+        sprite = engine::Sprite::createWithTexture(engine::TextureCache::getInstance()->placeholderTexture());
+    } else {
+        sprite = engine::Sprite::create(artsData.fileName);
+    }
     if (!sprite) {
         sprite = engine::Sprite::create();
     }

@@ -420,6 +420,10 @@ int PlayerObject::sheetUsers(const std::string& name) {
 }
 
 void PlayerObject::takeSheet(const std::string& name) {
+    if (name.empty()) {
+        ENGINE_LOG_WARN(kTag, "the armour names no heroine sheet");
+        return;
+    }
     ++sheetUseCounts()[name];
     loadSheet(name);
     if (!engine::SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded(plistOf(name))) {
