@@ -865,13 +865,53 @@ bool PlayerObject::isAttack() const {
 
 int PlayerObject::startHitAction(int attack, int monsterHitRate, int monsterDamageMinRate,
                                  int monsterDamageMaxRate, int monsterAttribute, bool byShot) {
-    (void)attack;
-    (void)monsterHitRate;
-    (void)monsterDamageMinRate;
-    (void)monsterDamageMaxRate;
-    (void)monsterAttribute;
-    (void)byShot;
+    // Hit test
+    if (!TZMathUtils::isHit(monsterHitRate, evadeRate)) {
+        playEffect("attack_miss.mp3");
+        showFloatingNumber("Miss", true, 1.0f);
+        return hp;
+    }
+
+    // Damage
+    int damage = 0;
+    float attributeRate = 1.0f;
+    if (!isInvincible) {
+        attributeRate = TZMathUtils::chk_attribute(monsterAttribute, protectorAttribute);
+        int effectiveAttack = static_cast<int>(attributeRate * static_cast<float>(attack));
+        // Her defence already holds the level bonus; it counts a second time here.
+        int effectiveDefense =
+            static_cast<int>(static_cast<float>(defense) * specificDefUp + static_cast<float>(levelBonus));
+        damage = TZMathUtils::getDamage(effectiveAttack, effectiveDefense, monsterDamageMinRate,
+                                        monsterDamageMaxRate);
+    }
+
+    // Her answer: a flash for a shot she survives, a stun for a strike or a blow that fells her
+    if (damage > 0) {
+        hp = std::max(hp - damage, 0);
+        if (hp > 0 && byShot) {
+            flashRed();
+        } else {
+            sprite->stopAllActions();
+            arts->getSprite()->stopAllActions();
+            status = PLAYER_STATUS_STUN;
+            stunCount = stunFrames;
+            showPose("damage");
+        }
+    }
+    if (hp >= 1) {
+        playEffect("hit_player.mp3");
+    }
+    showFloatingNumber(std::to_string(damage), false, attributeRate);
+    if (damage > 0) {
+        damageEffect();
+    }
     return hp;
+}
+
+void PlayerObject::showFloatingNumber(const std::string& value, bool miss, float attributeRate) {
+    (void)value;
+    (void)miss;
+    (void)attributeRate;
 }
 
 void PlayerObject::damageEffect() {

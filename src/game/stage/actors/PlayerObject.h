@@ -275,6 +275,8 @@ private:
     void placeCompanions(float petY, float dustY, float markY);
     float behindSign() const;
     void flashRed();
+    /// The number (or "Miss") that jumps out of her on her parent; skipped without a parent.
+    void showFloatingNumber(const std::string& value, bool miss, float attributeRate);
     void removeLevelUpLetter(engine::Node* letter);
 
     // Sheets shared between heroines.
