@@ -211,6 +211,8 @@ void PlayerObject::resetState(bool showPet, bool showDust) {
 
 void PlayerObject::createPictures(float lookFactor, bool flipX, const ProtectorData& armour) {
     sprite = engine::Sprite::create();
+    // Her weapon sets its own mirror, angle and side: her flip must not mirror it a second time.
+    sprite->setFlipPictureOnly(true);
     sprite->setScale(kPictureScale * lookFactor);
     sprite->setAnchorPoint(kPictureAnchor);
     sprite->setFlippedX(flipX);
@@ -965,9 +967,9 @@ void PlayerObject::startLevelUp() {
     float previousWidth = 0.0f;
     float delay = 0.0f;
     for (int i = 0; i < 4; ++i) {
-        engine::Label* letter = engine::Label::createWithTTF(
-            letters[i], actor_support::kFontFile,
-            static_cast<float>(static_cast<int>(kLevelUpFontSize * adj)));
+        engine::Label* letter =
+            engine::Label::createWithTTF(letters[i], actor_support::kFontFile,
+                                         static_cast<float>(static_cast<int>(kLevelUpFontSize * adj)));
         if (!letter) {
             continue;
         }

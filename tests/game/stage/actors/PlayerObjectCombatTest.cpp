@@ -1,5 +1,6 @@
 #include "HeroineTestSupport.h"
 #include "engine/render/Label.h"
+#include "game/stage/actors/HpObject.h"
 #include "game/stage/actors/PlayerObject.h"
 
 #include <cmath>
@@ -52,14 +53,15 @@ TEST_F(PlayerObjectCombatTest, BlowsTable) {
         int attack, hp;
         int hpAfter, statusAfter;
         int hitSounds, missSounds;
+        const char* shown;
     };
     const Case cases[] = {
-        {"invincible", true, false, false, 500, 20, 20, PLAYER_STATUS_RUN, 1, 0},
-        {"shot leaving hit points", false, true, false, 40, 40, 10, PLAYER_STATUS_RUN, 1, 0},
-        {"shot to zero", false, true, false, 500, 20, 0, PLAYER_STATUS_STUN, 0, 0},
-        {"strike", false, false, false, 40, 40, 10, PLAYER_STATUS_STUN, 1, 0},
-        {"strike of no damage", false, false, false, 10, 20, 20, PLAYER_STATUS_RUN, 1, 0},
-        {"miss", false, false, true, 500, 20, 20, PLAYER_STATUS_RUN, 0, 1},
+        {"invincible", true, false, false, 500, 20, 20, PLAYER_STATUS_RUN, 1, 0, "0"},
+        {"shot leaving hit points", false, true, false, 40, 40, 10, PLAYER_STATUS_RUN, 1, 0, "30"},
+        {"shot to zero", false, true, false, 500, 20, 0, PLAYER_STATUS_STUN, 0, 0, "490"},
+        {"strike", false, false, false, 40, 40, 10, PLAYER_STATUS_STUN, 1, 0, "30"},
+        {"strike of no damage", false, false, false, 10, 20, 20, PLAYER_STATUS_RUN, 1, 0, "0"},
+        {"miss", false, false, true, 500, 20, 20, PLAYER_STATUS_RUN, 0, 1, "Miss"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -78,14 +80,21 @@ TEST_F(PlayerObjectCombatTest, BlowsTable) {
         EXPECT_EQ(heroine->getStatus(), c.statusAfter);
         EXPECT_EQ(countOf("hit_player.mp3") - hitBefore, c.hitSounds);
         EXPECT_EQ(countOf("attack_miss.mp3") - missBefore, c.missSounds);
+        std::vector<HpObject*> numbers = map->getChildrenOfType<HpObject>();
+        ASSERT_EQ(numbers.size(), 1u);
+        EXPECT_EQ(numbers[0]->getLocalZOrder(), 68);
+        ASSERT_NE(numbers[0]->getLabel(), nullptr);
+        EXPECT_EQ(numbers[0]->getLabel()->getString(), c.shown);
         bool stunned = c.statusAfter == PLAYER_STATUS_STUN;
         EXPECT_EQ(heroine->getSprite()->getPictureName(),
                   stunned ? "player_001_damage.png" : "player_001_stand.png");
         bool damaged = c.hpAfter < c.hp;
         driver.step(3);
         EXPECT_EQ(heroine->getSprite()->getColor().g < 255, damaged) << "a flash only when damage was done";
-        driver.step(20);
+        driver.step(60);
         EXPECT_EQ(heroine->getSprite()->getColor(), engine::Color3B::white()) << "the flash ends white";
+        EXPECT_TRUE(map->getChildrenOfType<HpObject>().empty()) << "the number has flown off";
+        heroine->removeFromParent();
     }
 }
 
@@ -243,6 +252,65 @@ TEST_F(PlayerObjectCombatTest, InvincibilityBlinksUntilReset) {
     EXPECT_FALSE(heroine->getIsInvincible());
     EXPECT_EQ(driver.actionByTag(heroine->getSprite(), PlayerObject::kInvincibleBlinkTag), nullptr);
     EXPECT_TRUE(heroine->getSprite()->isVisible());
+}
+
+TEST_F(PlayerObjectCombatTest, AFloorKeepsCountingAcrossVisits) {
+    PlayerObject* heroine = makeHeroine();
+    heroine->setMaxHp(100);
+    heroine->setHp(100);
+    std::vector<int> acted;
+    for (int frame = 1; frame <= 60; ++frame) {
+        if (heroine->isTrapDamage(1)) {
+            acted.push_back(frame);
+        }
+    }
+    // She leaves the floor for a while, then steps on it again: the count goes on.
+    for (int frame = 61; frame <= 90; ++frame) {
+        if (heroine->isTrapDamage(1)) {
+            acted.push_back(frame);
+        }
+    }
+    EXPECT_EQ(acted, (std::vector<int>{30, 60, 90}));
+    EXPECT_EQ(heroine->getHp(), 85);
+    EXPECT_EQ(countOf("trap_poison.mp3"), 3);
+
+    // A healing floor may pass the maximum; a harsh one stops at 0.
+    for (int frame = 1; frame <= 30; ++frame) {
+        heroine->isTrapDamage(3);
+    }
+    EXPECT_EQ(heroine->getHp(), 95);
+    heroine->setHp(100);
+    for (int frame = 1; frame <= 30; ++frame) {
+        heroine->isTrapDamage(3);
+    }
+    EXPECT_EQ(heroine->getHp(), 110);
+    for (int frame = 1; frame <= 30; ++frame) {
+        heroine->isTrapDamage(2);
+    }
+    EXPECT_EQ(heroine->getHp(), 10);
+    for (int frame = 1; frame <= 30; ++frame) {
+        heroine->isTrapDamage(2);
+    }
+    EXPECT_EQ(heroine->getHp(), 0) << "never below 0";
+
+    // Foot coating, and a floor type without a row, change nothing.
+    heroine->setHp(50);
+    heroine->setIsFootCoating(true);
+    for (int frame = 1; frame <= 60; ++frame) {
+        EXPECT_FALSE(heroine->isTrapDamage(1));
+    }
+    heroine->setIsFootCoating(false);
+    for (int frame = 1; frame <= 60; ++frame) {
+        EXPECT_FALSE(heroine->isTrapDamage(404));
+    }
+    EXPECT_EQ(heroine->getHp(), 50);
+}
+
+TEST_F(PlayerObjectCombatTest, ABlowOffTheMapShowsNoNumber) {
+    engine::RefPtr<PlayerObject> loose(
+        PlayerObject::create(AppConstant::DISPLAY_SCENE_STAGE, 0, 0, false, {0, 0}));
+    scriptRolls({kHitRoll});
+    EXPECT_EQ(loose->startHitAction(40, 0, 100, 100, 0, false), 0);
 }
 
 TEST_F(PlayerObjectCombatTest, DoorKeysCount) {
