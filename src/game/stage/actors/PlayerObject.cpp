@@ -817,7 +817,6 @@ void PlayerObject::reviveStanding() {
     showPose("stand");
     arts->startMoveAction();
     arts->getSprite()->setVisible(true);
-    gameOverNotified = false;
 }
 
 // ---- combat -------------------------------------------------------------------------------------
@@ -1142,8 +1141,7 @@ bool PlayerObject::isDead() {
 }
 
 void PlayerObject::notifyGameOver() {
-    if (delegate && !gameOverNotified) {
-        gameOverNotified = true;
+    if (delegate) {
         delegate->showGameOver();
     }
 }

@@ -378,7 +378,6 @@ private:
     float dustDistance = 100.0f;
     float markHeight = 50.0f;
 
-    bool gameOverNotified = false;
     /// Frame names already reported missing (one log line each).
     std::set<std::string> reportedMissingFrames;
 };
