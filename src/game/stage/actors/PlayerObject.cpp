@@ -289,7 +289,7 @@ void PlayerObject::copyGrowth() {
     speed = TZMathUtils::getSpeedDisplay(arts->getMaxAttackInterval());
 }
 
-engine::RepeatForever* PlayerObject::makeRepeatForeverAnime(const std::string& name, int frames) {
+std::vector<engine::SpriteFrame*> PlayerObject::loadAnimeFrames(const std::string& name, int frames) {
     loadSheet(name);
     std::vector<engine::SpriteFrame*> found;
     engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
@@ -301,6 +301,11 @@ engine::RepeatForever* PlayerObject::makeRepeatForeverAnime(const std::string& n
             ENGINE_LOG_WARN(kTag, "frame '%s' not found", frameName.c_str());
         }
     }
+    return found;
+}
+
+engine::RepeatForever* PlayerObject::makeRepeatForeverAnime(const std::string& name, int frames) {
+    std::vector<engine::SpriteFrame*> found = loadAnimeFrames(name, frames);
     if (found.empty()) {
         return nullptr; // an empty animation would loop without time passing
     }
@@ -310,17 +315,7 @@ engine::RepeatForever* PlayerObject::makeRepeatForeverAnime(const std::string& n
 }
 
 engine::FiniteTimeAction* PlayerObject::makeRepeatAnime(const std::string& name, int frames, int count) {
-    loadSheet(name);
-    std::vector<engine::SpriteFrame*> found;
-    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
-    for (int i = 0; i < frames; ++i) {
-        std::string frameName = engine::formatString("%s_0%d.png", name.c_str(), i);
-        if (engine::SpriteFrame* frame = cache->findSpriteFrame(frameName)) {
-            found.push_back(frame);
-        } else if (reportedMissingFrames.insert(frameName).second) {
-            ENGINE_LOG_WARN(kTag, "frame '%s' not found", frameName.c_str());
-        }
-    }
+    std::vector<engine::SpriteFrame*> found = loadAnimeFrames(name, frames);
     auto* hide = engine::CallFunc::create([this]() { markOff(); });
     if (found.empty()) {
         // No heart to play: the mark still goes away when the heart would have ended.

@@ -274,6 +274,8 @@ private:
     /// Her picture at the node's origin, white, rotation 0, visible.
     void resetPicture();
     void setNearest(engine::Sprite* picture) const;
+    /// Loads the sheet "<name>.plist" once and returns its frames "<name>_0<i>.png" that exist.
+    std::vector<engine::SpriteFrame*> loadAnimeFrames(const std::string& name, int frames);
     void placeCompanions(float petY, float dustY, float markY);
     float behindSign() const;
     void flashRed();
