@@ -292,13 +292,10 @@ void PlayerObject::copyGrowth() {
 std::vector<engine::SpriteFrame*> PlayerObject::loadAnimeFrames(const std::string& name, int frames) {
     loadSheet(name);
     std::vector<engine::SpriteFrame*> found;
-    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
     for (int i = 0; i < frames; ++i) {
         std::string frameName = engine::formatString("%s_0%d.png", name.c_str(), i);
-        if (engine::SpriteFrame* frame = cache->findSpriteFrame(frameName)) {
+        if (engine::SpriteFrame* frame = actor_support::findFrame(frameName)) {
             found.push_back(frame);
-        } else if (reportedMissingFrames.insert(frameName).second) {
-            ENGINE_LOG_WARN(kTag, "frame '%s' not found", frameName.c_str());
         }
     }
     return found;
@@ -339,13 +336,9 @@ void PlayerObject::showPose(const char* pose) {
     std::string frameName = userData.character != 0
                                 ? engine::formatString("%s_%s_2.png", sheetName.c_str(), pose)
                                 : engine::formatString("%s_%s.png", sheetName.c_str(), pose);
-    engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->findSpriteFrame(frameName);
+    engine::SpriteFrame* frame = actor_support::findFrame(frameName);
     if (!frame) {
-        // She keeps her last picture (or none) and still walks and collides as a point.
-        if (reportedMissingFrames.insert(frameName).second) {
-            ENGINE_LOG_WARN(kTag, "pose frame '%s' not found", frameName.c_str());
-        }
-        return;
+        return; // she keeps her last picture (or none) and still walks and collides as a point
     }
     sprite->setSpriteFrame(frame);
     setNearest(sprite);

@@ -15,7 +15,6 @@
 
 #include <functional>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -379,7 +378,4 @@ private:
     float petDistance = 50.0f;
     float dustDistance = 100.0f;
     float markHeight = 50.0f;
-
-    /// Frame names already reported missing (one log line each).
-    std::set<std::string> reportedMissingFrames;
 };
