@@ -1,6 +1,6 @@
 // The deployment settings file: defaults, a full round trip, and every kind of bad input falling
 // back key by key with a log line.
-#include "engine/host/DeploymentSettings.h"
+#include "game/host/DeploymentSettings.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/ScratchFolder.h"
@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-using engine::DeploymentSettings;
 using engine::Log;
 
 namespace {
@@ -183,7 +182,7 @@ TEST(DeploymentSettings, BadInputFallsBackKeyByKeyWithALogLine) {
 }
 
 TEST(DeploymentSettings, TheSampleFileReadsCleanly) {
-    std::string path = std::string(FENNARU_TEST_SOURCE_DIR) + "/src/engine/host/deployment.sample.json";
+    std::string path = std::string(FENNARU_TEST_SOURCE_DIR) + "/src/game/host/deployment.sample.json";
     std::string text = ScratchFolder::read(path);
     ASSERT_FALSE(text.empty()) << path;
     long problems = Log::problemCount();
