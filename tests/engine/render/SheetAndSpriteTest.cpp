@@ -185,6 +185,54 @@ TEST_F(SheetAndSpriteTest, GeometryStringsAreParsedStrictly) {
     EXPECT_FALSE(PropertyList::parsePoint("3,4", p));
 }
 
+std::string nested(const std::string& open, const std::string& close, int depth) {
+    std::string text = "<plist>";
+    for (int i = 0; i < depth; ++i) {
+        text += open;
+    }
+    for (int i = 0; i < depth; ++i) {
+        text += close;
+    }
+    return text + "</plist>";
+}
+
+// Files made to exhaust the stack are refused; integers beyond 64 bits read back as written.
+TEST_F(SheetAndSpriteTest, HostilePropertyListsAreRefusedOrReadSafely) {
+    struct Case {
+        const char* what;
+        std::string xml;
+        bool parses;
+    };
+    const int kTooDeep = 200000;
+    const Case cases[] = {
+        {"arrays nested too deep", nested("<array>", "</array>", kTooDeep), false},
+        {"dicts nested too deep", nested("<dict><key>k</key>", "</dict>", kTooDeep), false},
+        {"arrays nested to the limit", nested("<array>", "</array>", PropertyList::kMaxDepth), true},
+        {"arrays one past the limit", nested("<array>", "</array>", PropertyList::kMaxDepth + 1), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlistValue root;
+        std::string error;
+        EXPECT_EQ(PropertyList::parse(c.xml, root, error), c.parses) << error;
+    }
+
+    struct Integer {
+        const char* text;
+        const char* written;
+    };
+    for (Integer c : {Integer{"123", "123"}, Integer{"99999999999999999999", "9223372036854775808"},
+                      Integer{"-99999999999999999999", "-9223372036854775808"},
+                      Integer{"9007199254740993", "9007199254740992"}}) {
+        PlistValue root;
+        std::string error;
+        ASSERT_TRUE(
+            PropertyList::parse(std::string("<plist><integer>") + c.text + "</integer></plist>", root, error))
+            << error;
+        EXPECT_EQ(root.asString(), c.written) << c.text;
+    }
+}
+
 TEST_F(SheetAndSpriteTest, BadSheetsAddWhatIsSoundAndLog) {
     SpriteFrameCache* cache = SpriteFrameCache::getInstance();
     writePicture("sheet.png", solid(8, 8, 9, 9, 9));
