@@ -172,6 +172,11 @@ TEST(DeploymentSettings, BadInputFallsBackKeyByKeyWithALogLine) {
          }},
         {"a long list", R"({"store": {"productIds": ["p0","p1","p2","p3","p4","p5","p6"]}})", 1,
          [&](const DeploymentSettings& s) { EXPECT_EQ(s.productIds[5], "p5"); }},
+        // Valid JSON whose number no double holds: the reader throws out_of_range, not parse_error.
+        {"a number beyond a double", R"({"creditText": "x", "store": {"appKey": 1e999}})", 1,
+         [&](const DeploymentSettings& s) { EXPECT_EQ(s.creditText, "") << "the whole file falls back"; }},
+        {"a negative number beyond a double", R"([-1e999])", 1,
+         [&](const DeploymentSettings& s) { EXPECT_EQ(s.storeAppKey, d.storeAppKey); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
