@@ -270,8 +270,10 @@ TEST_F(DrawingTest, ParticleFilesWithExtremeNumbersStayWithinTheLimits) {
          ParticleSystem::kMaxParticlesCap},
         {"a negative count beyond an int",
          "<key>maxParticles</key><real>-1e30</real><key>emissionRate</key><real>1e6</real>", 0},
-        {"a billion a second that live no time",
-         "<key>maxParticles</key><integer>100</integer><key>emissionRate</key><real>1e9</real>"
+        // At 1e10 a second the interval is below half a float step of the counter: subtracting it
+        // changes nothing.
+        {"ten billion a second that live no time",
+         "<key>maxParticles</key><integer>100</integer><key>emissionRate</key><real>1e10</real>"
          "<key>life</key><real>0</real>",
          0},
     };

@@ -354,10 +354,10 @@ TEST_F(TmxReaderTest, HostileFilesAreRefusedWithOneLogLine) {
         bool loads;
     };
     const Case cases[] = {
-        // columns * rows overflows to a small number; the layer would then reserve ~2^62 cells.
+        // columns * rows wraps to -1; the layer, taking the map's size, would reserve 2^64 - 1 cells.
         {"sides whose product overflows",
-         mapText(R"(width="4611686018427387904" height="4" tilewidth="32" tileheight="32")",
-                 kTileset + layer(R"(encoding="csv")", "1,2")),
+         mapText(R"(width="4294967297" height="4294967295" tilewidth="32" tileheight="32")",
+                 kTileset + R"(<layer name="Road"><data encoding="csv">1</data></layer>)"),
          false},
         {"one side beyond the cap",
          mapText(R"(width="2000000" height="1" tilewidth="32" tileheight="32")", ""), false},
