@@ -43,7 +43,12 @@ seeds() {
 run_one() {
   local program=$1
   local seed_dir=$root/seeds/$program corpus=$root/corpus/$program findings=$root/findings/$program
-  local scratch=$root/tmp/$program
+  # The store's writes sync to disk; in memory that costs nothing.
+  local scratch_base=$root/tmp
+  if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    scratch_base=/dev/shm/fennaru-fuzz-$$
+  fi
+  local scratch=$scratch_base/$program
   rm -rf "$seed_dir" "$scratch"
   mkdir -p "$seed_dir" "$corpus" "$findings" "$scratch"
   seeds "$program" | while read -r file; do
@@ -66,6 +71,7 @@ for program in "${programs[@]}"; do
   run_one "$program" &
 done
 wait
+rm -rf "/dev/shm/fennaru-fuzz-$$"
 
 failed=0
 printf '%-26s %8s %12s  %s\n' program seconds executions result
