@@ -274,8 +274,7 @@ private:
             throw LoadError{"layers hold more than " + std::to_string(TmxReader::kMaxCellsPerMap) +
                             " cells together"};
         }
-        float opacity = element.attribute("opacity").as_float(1.0f);
-        layer.opacity = std::isnan(opacity) ? 1.0f : std::clamp(opacity, 0.0f, 1.0f);
+        layer.opacity = std::clamp(element.attribute("opacity").as_float(1.0f), 0.0f, 1.0f);
         layer.offsetX = offsetX + readOffset(element, "offsetx");
         layer.offsetY = offsetY + readOffset(element, "offsety");
         layer.properties = readProperties(element);

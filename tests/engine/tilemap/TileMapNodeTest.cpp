@@ -109,6 +109,7 @@ TEST_F(TileMapNodeTest, DrawsNothingWhenMovedBeyondTheIntRange) {
     const Vec2 positions[] = {{1e30f, 0}, {-1e30f, 0}, {0, 1e30f}, {0, -1e30f}, {kNaN, 0}, {0, kNaN}};
     for (Vec2 position : positions) {
         SCOPED_TRACE(testing::Message() << position.x << ", " << position.y);
+        driver.reset(); // one engine at a time: the old driver takes its Director with it
         driver = std::make_unique<TestDriver>();
         TileMapNode* map = TileMapNode::create("encoding_csv.tmx");
         ASSERT_NE(map, nullptr);
