@@ -54,8 +54,17 @@ run_one() {
   seeds "$program" | while read -r file; do
     cp "$file" "$seed_dir/$(echo "$file" | tr '/' '_')"
   done
+  # A dictionary of the format's own words lets the mutations reach past its syntax.
+  local dictionary=()
+  case "$program" in
+    fuzz_tmx_reader) dictionary=(-dict=fuzz/dictionaries/tmx.dict) ;;
+    fuzz_property_list | fuzz_particle_system) dictionary=(-dict=fuzz/dictionaries/plist.dict) ;;
+    fuzz_deployment_settings) dictionary=(-dict=fuzz/dictionaries/json.dict) ;;
+    fuzz_key_value_store) dictionary=(-dict=fuzz/dictionaries/key_value_store.dict) ;;
+    fuzz_input_script) dictionary=(-dict=fuzz/dictionaries/input_script.dict) ;;
+  esac
   local status=0
-  TMPDIR=$(realpath "$scratch") "$root/fuzz/$program" -max_total_time="$seconds" -timeout=10 \
+  TMPDIR=$(realpath "$scratch") "$root/fuzz/$program" "${dictionary[@]}" -max_total_time="$seconds" -timeout=10 \
     -rss_limit_mb=2048 -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$findings/" \
     "$corpus" "$seed_dir" >"$root/$program.log" 2>&1 || status=$?
   rm -rf "$scratch"
