@@ -6,8 +6,10 @@
 #include "engine/core/ScratchFolder.h"
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -185,6 +187,19 @@ TEST(DeploymentSettings, BadInputFallsBackKeyByKeyWithALogLine) {
         EXPECT_EQ(Log::problemCount() - problems, c.logLines);
         c.check(s);
     }
+}
+
+// An input the fuzz program found, kept as it found it: a number beyond a double in a list.
+TEST(DeploymentSettings, AFileFoundByFuzzingFallsBackToTheDefaultsWithOneLine) {
+    std::ifstream file(std::string(FENNARU_TEST_SOURCE_DIR) +
+                           "/tests/engine/host/fuzz-found/number-beyond-double.json",
+                       std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty());
+    long problems = Log::problemCount();
+    DeploymentSettings settings = DeploymentSettings::fromJsonText(text);
+    EXPECT_EQ(Log::problemCount() - problems, 1);
+    EXPECT_EQ(settings.toJsonText(), DeploymentSettings().toJsonText());
 }
 
 TEST(DeploymentSettings, TheSampleFileReadsCleanly) {

@@ -292,6 +292,21 @@ TEST_F(DrawingTest, ParticleFilesWithExtremeNumbersStayWithinTheLimits) {
     }
 }
 
+// An input the fuzz program found, kept as it found it: a particle count beyond an int.
+TEST_F(DrawingTest, AParticleFileFoundByFuzzingStaysWithinTheCap) {
+    std::string xml = fuzzFound("particle-count-beyond-int.plist");
+    ASSERT_FALSE(xml.empty());
+    writeText("found.plist", xml);
+    runScene();
+    ParticleSystem* fx = ParticleSystem::create("found.plist");
+    ASSERT_NE(fx, nullptr);
+    for (int frame = 0; frame < 600; ++frame) {
+        fx->update(Director::kFrameSeconds);
+    }
+    EXPECT_GT(fx->getParticleCount(), 0);
+    EXPECT_LE(fx->getParticleCount(), ParticleSystem::kMaxParticlesCap);
+}
+
 TEST_F(DrawingTest, ShapesMatchGolden) {
     Scene* scene = runScene();
     DrawNode* shapes = DrawNode::create();

@@ -256,6 +256,17 @@ TEST_F(SheetAndSpriteTest, HostilePropertyListsAreRefusedOrReadSafely) {
     }
 }
 
+// An input the fuzz program found, kept as it found it: an integer beyond 64 bits.
+TEST_F(SheetAndSpriteTest, APropertyListFoundByFuzzingReadsItsHugeIntegerBack) {
+    PlistValue root;
+    std::string error;
+    std::string xml = fuzzFound("integer-beyond-64-bits.plist");
+    ASSERT_FALSE(xml.empty());
+    ASSERT_TRUE(PropertyList::parse(xml, root, error)) << error;
+    ASSERT_NE(root.find("maxParticles"), nullptr);
+    EXPECT_EQ(root.find("maxParticles")->asString(), "9223372036854775808");
+}
+
 TEST_F(SheetAndSpriteTest, BadSheetsAddWhatIsSoundAndLog) {
     SpriteFrameCache* cache = SpriteFrameCache::getInstance();
     writePicture("sheet.png", solid(8, 8, 9, 9, 9));

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 #include <zlib.h>
@@ -385,6 +386,19 @@ TEST_F(TmxReaderTest, HostileFilesAreRefusedWithOneLogLine) {
         auto map = TmxReader::parse(c.text, tmxtest::fixtureDir() + "/hostile.tmx");
         EXPECT_EQ(map != nullptr, c.loads);
         EXPECT_EQ(Log::problemCount(), before + (c.loads ? 0 : 1));
+    }
+}
+
+// Inputs the fuzz program found, kept as it found them.
+TEST_F(TmxReaderTest, InputsFoundByFuzzingAreRefusedWithOneLogLine) {
+    for (const char* name : {"map-sides-overflow.tmx"}) {
+        SCOPED_TRACE(name);
+        std::optional<std::vector<uint8_t>> bytes =
+            FileUtils::getInstance()->readFile(tmxtest::fixtureDir() + "/fuzz-found/" + name);
+        ASSERT_TRUE(bytes);
+        long before = Log::problemCount();
+        EXPECT_EQ(TmxReader::parse(std::string(bytes->begin(), bytes->end()), "/nowhere/fuzz.tmx"), nullptr);
+        EXPECT_EQ(Log::problemCount(), before + 1);
     }
 }
 
