@@ -161,6 +161,10 @@ void JsonSettings::read(const std::string& text, const Layout& layout, const cha
     } catch (const json::parse_error& e) {
         ENGINE_LOG_WARN(kTag, "%s are not valid JSON (at byte %zu); using defaults", what, e.byte);
         return;
+    } catch (const json::exception& e) {
+        // A number beyond a double (1e999) is read as valid JSON but thrown as out of range.
+        ENGINE_LOG_WARN(kTag, "%s cannot be read (%s); using defaults", what, e.what());
+        return;
     }
     if (root.is_null() || layout.empty()) {
         return;
