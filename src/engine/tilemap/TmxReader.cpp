@@ -25,6 +25,7 @@ struct TmxReader::MapPieces {
     std::vector<TmxTileset> tilesets;
     std::vector<TmxLayerData> layers;
     std::vector<TmxObjectGroup> objectGroups;
+    std::vector<std::string> hiddenLayers;
 };
 
 namespace {
@@ -115,6 +116,9 @@ private:
             pugi::xml_attribute value = property.attribute("value");
             properties.set(property.attribute("name").as_string(),
                            value ? value.as_string() : property.text().as_string());
+            if (pugi::xml_attribute type = property.attribute("type")) {
+                properties.setDeclaredType(property.attribute("name").as_string(), type.as_string());
+            }
         }
         return properties;
     }
@@ -239,6 +243,8 @@ private:
                 // An invisible layer is not created: a lookup by its name finds nothing.
                 if (visible) {
                     parts_.layers.push_back(parseLayer(child, offsetX, offsetY));
+                } else {
+                    parts_.hiddenLayers.push_back(child.attribute("name").as_string());
                 }
             } else if (tag == "objectgroup") {
                 parts_.objectGroups.push_back(parseObjectGroup(child));
@@ -282,6 +288,8 @@ private:
         if (!data) {
             throw LoadError{"layer \"" + layer.name + "\" has no <data>"};
         }
+        layer.encoding = data.attribute("encoding").as_string();
+        layer.compression = data.attribute("compression").as_string();
         std::string error;
         if (!decodeLayerData(data, layer.cells, error)) {
             throw LoadError{"layer \"" + layer.name + "\": " + error};
@@ -359,6 +367,10 @@ private:
         group.properties = readProperties(element);
         for (pugi::xml_node object : element.children("object")) {
             group.objects.push_back(parseObject(object, group));
+            group.frames.push_back(TmxObjectFrame{
+                object.attribute("x").as_float(0.0f), object.attribute("y").as_float(0.0f),
+                object.attribute("width").as_float(0.0f), object.attribute("height").as_float(0.0f),
+                static_cast<bool>(object.attribute("width")), static_cast<bool>(object.attribute("height"))});
         }
         return group;
     }
@@ -372,6 +384,9 @@ private:
         TmxProperties custom = readProperties(element);
         for (const auto& [key, value] : custom.entries()) {
             object.set(key, value);
+        }
+        for (const auto& [key, declared] : custom.declaredTypes()) {
+            object.setDeclaredType(key, declared);
         }
 
         // The geometry always wins: placement relies on it.
@@ -467,7 +482,10 @@ std::shared_ptr<const TmxMapData> TmxReader::load(const std::string& fileName, f
 }
 
 std::shared_ptr<const TmxMapData> TmxReader::parse(const std::string& xmlText, const std::string& filePath,
-                                                   float contentScaleFactor) {
+                                                   float contentScaleFactor, std::string* failure) {
+    if (failure) {
+        failure->clear();
+    }
     MapPieces parts;
     parts.filePath = filePath;
     parts.contentScaleFactor =
@@ -477,6 +495,9 @@ std::shared_ptr<const TmxMapData> TmxReader::parse(const std::string& xmlText, c
         parser.parseDocument(xmlText);
     } catch (const LoadError& error) {
         ENGINE_LOG_ERROR(kLogTag, "%s: cannot load: %s", bareName(filePath).c_str(), error.reason.c_str());
+        if (failure) {
+            *failure = error.reason;
+        }
         return nullptr;
     }
     parser.reportDegradations();
@@ -497,6 +518,7 @@ std::shared_ptr<const TmxMapData> TmxReader::assemble(MapPieces&& parts) {
                      [](const TmxTileset& a, const TmxTileset& b) { return a.firstGid < b.firstGid; });
     map->layers_ = std::move(parts.layers);
     map->objectGroups_ = std::move(parts.objectGroups);
+    map->hiddenLayers_ = std::move(parts.hiddenLayers);
     // The gid index points into the tilesets where they now stay for the map's life. Walking from the
     // highest firstGid down lets the owning tileset win where a lower one's ids would overlap it.
     for (auto it = map->tilesets_.rbegin(); it != map->tilesets_.rend(); ++it) {

@@ -446,6 +446,55 @@ TEST_F(TmxReaderTest, DegradedMapsStillAnswerQueries) {
     EXPECT_EQ(duplicate->getLayer("Road")->gidAt(0, 0), 1u) << "the first layer of a name wins";
 }
 
+TEST_F(TmxReaderTest, WhatTheFileWroteStaysReadableForCheckingTools) {
+    const std::string text = mapText(kSize, kTileset + R"(<layer name="Road" width="2" height="1"><properties>
+                <property name="speed" type="int" value="3"/><property name="label" value="x"/>
+              </properties><data encoding="csv">1,2</data></layer>
+            <layer name="Hidden" width="2" height="1" visible="0"><data encoding="csv">1,1</data></layer>
+            <group name="folder" visible="0">
+              <layer name="InHiddenGroup" width="2" height="1"><data encoding="csv">1,1</data></layer>
+            </group>
+            <layer name="Packed" width="2" height="1"><data encoding="base64">AQAAAAIAAAA=</data></layer>
+            <objectgroup name="set_Box" x="1" y="0">
+              <object name="sized" x="8" y="4" width="16" height="12">
+                <properties><property name="box_id" type="int" value="7"/></properties></object>
+              <object name="bare" x="3" y="5"/>
+            </objectgroup>)");
+    std::string failure = "left over";
+    auto map = TmxReader::parse(text, tmxtest::fixtureDir() + "/tools.tmx", 2.0f, &failure);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(failure, "") << "a map that loads leaves no reason";
+
+    EXPECT_EQ(map->hiddenLayers(), (std::vector<std::string>{"Hidden", "InHiddenGroup"}));
+    ASSERT_EQ(map->layers().size(), 2u);
+    EXPECT_EQ(map->layers()[0].encoding, "csv");
+    EXPECT_EQ(map->layers()[1].encoding, "base64");
+    EXPECT_EQ(map->layers()[1].compression, "");
+    const TmxProperties& roadProperties = map->layers()[0].properties;
+    EXPECT_EQ(roadProperties.declaredType("speed"), "int");
+    EXPECT_EQ(roadProperties.declaredType("label"), "") << "no type attribute: a string";
+    EXPECT_EQ(roadProperties.declaredType("absent"), "");
+
+    const TmxObjectGroup* boxes = map->getObjectGroup("set_Box");
+    ASSERT_NE(boxes, nullptr);
+    ASSERT_EQ(boxes->frames.size(), boxes->objects.size());
+    const TmxObjectFrame& sized = boxes->frames[0];
+    // As written: file pixels, y down, neither the group offset nor the content scale applied.
+    EXPECT_FLOAT_EQ(sized.x, 8.0f);
+    EXPECT_FLOAT_EQ(sized.y, 4.0f);
+    EXPECT_FLOAT_EQ(sized.width, 16.0f);
+    EXPECT_FLOAT_EQ(sized.height, 12.0f);
+    EXPECT_TRUE(sized.hasWidth && sized.hasHeight);
+    EXPECT_FLOAT_EQ(boxes->objects[0].getFloat("width"), 8.0f) << "the game's view stays in points";
+    EXPECT_EQ(boxes->objects[0].declaredType("box_id"), "int") << "an object keeps its custom types";
+    EXPECT_FALSE(boxes->frames[1].hasWidth || boxes->frames[1].hasHeight);
+    EXPECT_FLOAT_EQ(boxes->frames[1].y, 5.0f);
+
+    const std::string refused = R"(<map orientation="isometric" )" + kSize + "></map>";
+    EXPECT_EQ(TmxReader::parse(refused, tmxtest::fixtureDir() + "/refused.tmx", 1.0f, &failure), nullptr);
+    EXPECT_NE(failure.find("orthogonal only"), std::string::npos) << failure;
+}
+
 TEST_F(TmxReaderTest, MissingFileLogsOnceAndGivesNull) {
     long before = Log::problemCount();
     EXPECT_EQ(TmxReader::load("stage9_9_9.tmx"), nullptr);
