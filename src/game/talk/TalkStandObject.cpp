@@ -21,6 +21,7 @@
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"
 #include "game/talk/TalkLabel.h"
+#include "game/talk/TalkPictureKey.h"
 #include "game/talk/TalkSupport.h"
 
 #include <cmath>
@@ -136,22 +137,7 @@ bool TalkStandObject::init() {
 }
 
 std::string TalkStandObject::pictureKeyFor(int charaId) {
-    switch (charaId) {
-    case 2:
-        return "yuni";
-    case 100:
-        return "woman";
-    case 101:
-        return "loaghtan";
-    case 102:
-        return "papa";
-    case 103:
-        return "butler";
-    case 104:
-        return "nazo";
-    default:
-        return "mabi";
-    }
+    return talkPictureKey(charaId);
 }
 
 // ---- setup ------------------------------------------------------------------------------------
