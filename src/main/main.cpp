@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 #include "engine/runner/AppRunner.h"
+#include "engine/runner/RunnerOptions.h"
 #include "game/app/GameApplication.h"
 #include "game/app/RandomSource.h"
 #include "game/app/StartScenes.h"
@@ -11,11 +12,21 @@
 
 namespace {
 
-/// Takes the game's own test-tooling flag `--start-scene NAME` out of the arguments, so that the
-/// runner sees only the engine's flags. Returns false when the flag has no value.
+constexpr const char* kGameUsage = "                       [--start-scene NAME]   (test tooling)\n";
+
+/// Takes the game's own test-tooling flag `--start-scene NAME` (or `--start-scene=NAME`) out of the
+/// arguments, so that the runner sees only the engine's flags. Returns false when the flag has no
+/// value.
 bool takeStartScene(std::vector<char*>& args, std::string& startScene) {
+    const std::string flag = "--start-scene";
     for (size_t i = 1; i < args.size(); ++i) {
-        if (std::string(args[i]) != "--start-scene") {
+        std::string arg = args[i];
+        if (arg.rfind(flag + "=", 0) == 0) {
+            startScene = arg.substr(flag.size() + 1);
+            args.erase(args.begin() + static_cast<long>(i));
+            return !startScene.empty();
+        }
+        if (arg != flag) {
             continue;
         }
         if (i + 1 >= args.size()) {
@@ -28,23 +39,28 @@ bool takeStartScene(std::vector<char*>& args, std::string& startScene) {
     return true;
 }
 
+/// A bad value of the game's own flags: what is wrong, then the usage, as the runner does for its own.
+int refuse(const std::string& message) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    std::fputs(engine::RunnerOptions::usage(), stderr);
+    std::fputs(kGameUsage, stderr);
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::vector<char*> args(argv, argv + argc);
     std::string startScene;
     if (!takeStartScene(args, startScene)) {
-        std::fprintf(stderr, "--start-scene needs a scene name; known: %s\n",
-                     StartScenes::knownStartSceneList().c_str());
-        return 2;
+        return refuse("--start-scene needs a scene name; known: " + StartScenes::knownStartSceneList());
     }
     if (!startScene.empty() && !StartScenes::isKnownStartScene(startScene)) {
-        std::fprintf(stderr, "unknown start scene %s; known: %s\n", startScene.c_str(),
-                     StartScenes::knownStartSceneList().c_str());
-        return 2;
+        return refuse("unknown start scene " + startScene + "; known: " + StartScenes::knownStartSceneList());
     }
 
     engine::AppRunner runner;
+    runner.setExtraUsage(kGameUsage);
     if (!runner.parseArguments(static_cast<int>(args.size()), args.data())) {
         return 2;
     }
