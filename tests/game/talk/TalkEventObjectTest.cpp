@@ -21,10 +21,10 @@ int dungeonIndex() {
 
 TEST_F(TalkEventObjectTest, AFixtureScreenTapsThroughATalkThatThenNeverOpensAgain) {
     addTalk(9001, {{.side = 0, .text = "one"}, {.side = 1, .text = "two"}, {.side = 0, .text = "three"}});
-    TalkLayer* talk = TalkEventObject::checkTalkEvent(0, 9001);
-    ASSERT_NE(talk, nullptr);
+    engine::RefPtr<TalkLayer> talk(TalkEventObject::checkTalkEvent(0, 9001));
+    ASSERT_NE(talk.get(), nullptr);
     talk->setDelegate(opener);
-    opener->addChild(talk);
+    opener->addChild(talk.get());
 
     ASSERT_TRUE(driver.runUntil(
         [&] {
