@@ -118,6 +118,12 @@ TEST_F(TalkEventObjectTest, TheLastStageOfDungeonsOneToFiveMovesTheDungeonIndexT
     }
 }
 
+TEST_F(TalkEventObjectTest, AnIndexThatCannotBeSavedStaysInMemory) {
+    engine::KeyValueStore::getInstance()->setFilePath(services.scratch / "missing-folder/settings.kv");
+    TalkEventObject::updateDungeonIndex(AppConstant::DUNGEON_TYPE_TOWER);
+    EXPECT_EQ(dungeonIndex(), 3);
+}
+
 TEST_F(TalkEventObjectTest, ASeenTalkStaysClosedInEveryWorldButTheIndexIsStillWritten) {
     TalkManageController::insertTalkManage(1, 7, true);
     EXPECT_EQ(TalkEventObject::checkTalkEvent(1, 1, 5, kAfter), nullptr);
