@@ -1,6 +1,6 @@
 #include "SeedArtList.h"
 
-#include "PictureSpec.h"
+#include "PictureRecipe.h"
 #include "game/talk/TalkPictureKey.h"
 
 #include <algorithm>
