@@ -23,11 +23,12 @@ struct ObjectPlace {
     size_t index;
 };
 
-/// True when the object has every key; otherwise logs the first one missing.
+/// True when the object has every key with a value; otherwise logs the first one missing. Empty text
+/// counts as missing: the reader gives every object a "type", empty when the file has none.
 bool hasAll(const engine::TmxProperties& object, std::initializer_list<const char*> keys,
             const ObjectPlace& place) {
     for (const char* key : keys) {
-        if (!object.has(key)) {
+        if (object.getString(key).empty()) {
             ENGINE_LOG_WARN(kTag, "%s: group \"%s\" object %zu has no \"%s\"; skipped", place.file.c_str(),
                             place.group.c_str(), place.index, key);
             return false;
