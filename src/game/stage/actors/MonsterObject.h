@@ -124,8 +124,9 @@ protected:
 
 private:
     void scaleRow(float powerRate, float rewardRate);
-    void makePicture(engine::Vec2 position, bool mirrored);
-    void showFrame(const char* pose);
+    void makePicture(engine::Vec2 position, bool mirrored, bool hasRow);
+    /// The name of a pose's frame: "<file_name>_<pose>.png".
+    std::string poseFrame(const char* pose) const;
     bool isFacingAwayFromPlayer() const;
     void attackWait();
     void attackWindUp();

@@ -20,6 +20,8 @@ public:
     /// One play frame, in water or not. Entering the water refills the air; every later frame under
     /// water takes one. True when the air is used up (on every such frame under water).
     bool update(bool inWater);
+    /// The node's own per-pass update stays reachable beside this one.
+    using engine::Node::update;
     /// Full air again and the meter shown (the HUD then updates it for the current frame).
     void restore();
 

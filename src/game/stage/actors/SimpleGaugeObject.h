@@ -20,6 +20,8 @@ public:
     /// Fills the bar to current / maximum: yellow above a fifth, red at a fifth or below, empty when
     /// current is negative or the maximum is 0 or below.
     void update(int maximum, int current);
+    /// The node's own per-pass update stays reachable beside this one.
+    using engine::Node::update;
 
     /// The coloured fill and the black back.
     engine::Scale9Sprite* getBar() const { return bar; }

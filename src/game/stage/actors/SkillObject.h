@@ -56,7 +56,7 @@ private:
     void clearButton();
     void onSkillButtonTouched(engine::Ref* sender);
 
-    int skillId = -1;
+    int skillId = 0;
     int costGauge = 0;
     int maxDurationFps = 0;
     int marginFps = 0;
