@@ -5,7 +5,7 @@
 #include "engine/core/actions/RotateTo.h"
 #include "engine/core/actions/Sequence.h"
 #include "engine/render/TextureCache.h"
-#include "game/app/GameApplication.h"
+#include "game/stage/actors/ActorSupport.h"
 
 namespace {
 
@@ -26,11 +26,6 @@ constexpr float kMoveHoldX = 21.0f;
 constexpr float kAttackHoldX = 19.0f;
 constexpr float kMirroredMoveHoldX = 11.0f;
 constexpr float kMirroredAttackHoldX = 13.0f;
-
-float layoutFactor() {
-    GameApplication* app = GameApplication::getInstance();
-    return app ? app->getPosAdjust() : 1.0f;
-}
 
 } // namespace
 
@@ -97,7 +92,7 @@ engine::Vec2 ArtsObject::holdPlace(HoldStyle style) const {
     } else {
         x = style == HOLD_STYLE_ATTACK ? kAttackHoldX : kMoveHoldX;
     }
-    float adj = layoutFactor();
+    float adj = actor_support::posAdjust();
     return {x * adj, kHoldY * adj};
 }
 

@@ -31,6 +31,9 @@
 #include "game/app/TZMathUtils.h"
 #include "game/data/ProtectorController.h"
 #include "game/data/TemporaryItemController.h"
+#include "game/stage/actors/ActorSupport.h"
+#include "game/stage/actors/HpObject.h"
+#include "game/stage/actors/TrapData.h"
 
 #include <cmath>
 #include <unordered_map>
@@ -84,7 +87,6 @@ constexpr float kDeathFallAngle = 85.0f;
 constexpr unsigned kBlinkRepeats = 1u << 30;
 
 // The rising level-up letters.
-constexpr const char* kLevelUpFont = "PixelMplus12-Bold.ttf";
 constexpr float kLevelUpFontSize = 48.0f;
 constexpr float kLevelUpOutline = 3.0f;
 constexpr float kLetterDelaySeconds = 0.05f;
@@ -98,11 +100,6 @@ constexpr float kWalkwayAngle = 90.0f;
 
 const engine::Color3B kRed{255, 0, 0};
 const engine::Color3B kYellow{255, 255, 0};
-
-float layoutFactor() {
-    GameApplication* app = GameApplication::getInstance();
-    return app ? app->getPosAdjust() : 1.0f;
-}
 
 float contentScale() {
     float scale = engine::Director::getInstance()->getContentScaleFactor();
@@ -214,6 +211,8 @@ void PlayerObject::resetState(bool showPet, bool showDust) {
 
 void PlayerObject::createPictures(float lookFactor, bool flipX, const ProtectorData& armour) {
     sprite = engine::Sprite::create();
+    // Her weapon sets its own mirror, angle and side: her flip must not mirror it a second time.
+    sprite->setFlipPictureOnly(true);
     sprite->setScale(kPictureScale * lookFactor);
     sprite->setAnchorPoint(kPictureAnchor);
     sprite->setFlippedX(flipX);
@@ -387,7 +386,7 @@ float PlayerObject::behindSign() const {
 }
 
 void PlayerObject::placeCompanions(float petY, float dustY, float markY) {
-    float adj = layoutFactor();
+    float adj = actor_support::posAdjust();
     float sign = behindSign();
     sheep->setPosition(sign * petDistance * adj, petY);
     dust->setPosition(sign * dustDistance * adj, dustY);
@@ -453,7 +452,7 @@ float PlayerObject::getAddMove(MoveType move) {
     case MOVE_TYPE_RIGHT:
     case MOVE_TYPE_LEFT: {
         float sign = move == MOVE_TYPE_LEFT ? 1.0f : -1.0f; // the companions trail behind
-        float adj = layoutFactor();
+        float adj = actor_support::posAdjust();
         sheep->setPosition(sign * petDistance * adj, 0.0f);
         dust->setPosition(sign * dustDistance * adj, 0.0f);
         mark->setPosition(sign * petDistance * adj, markHeight);
@@ -478,7 +477,7 @@ float PlayerObject::getAddMoveX(bool slow) {
 }
 
 float PlayerObject::getAddMoveY() {
-    float adj = layoutFactor();
+    float adj = actor_support::posAdjust();
     if (isWaterfall) {
         return getAddMove(MOVE_TYPE_DOWN) * waterfallRate * adj;
     }
@@ -538,7 +537,7 @@ void PlayerObject::setSheepAction(float petY, float dustY, float markY) {
 
 void PlayerObject::sheepSetPosition(bool below) {
     dust->setVisible(false);
-    float adj = layoutFactor();
+    float adj = actor_support::posAdjust();
     float sign = behindSign();
     float y = sprite->getPositionY();
     float petY = below ? y - petDistance * adj : y + petDistance * adj;
@@ -865,13 +864,61 @@ bool PlayerObject::isAttack() const {
 
 int PlayerObject::startHitAction(int attack, int monsterHitRate, int monsterDamageMinRate,
                                  int monsterDamageMaxRate, int monsterAttribute, bool byShot) {
-    (void)attack;
-    (void)monsterHitRate;
-    (void)monsterDamageMinRate;
-    (void)monsterDamageMaxRate;
-    (void)monsterAttribute;
-    (void)byShot;
+    // Hit test
+    if (!TZMathUtils::isHit(monsterHitRate, evadeRate)) {
+        playEffect("attack_miss.mp3");
+        showFloatingNumber("Miss", true, 1.0f);
+        return hp;
+    }
+
+    // Damage
+    int damage = 0;
+    float attributeRate = 1.0f;
+    if (!isInvincible) {
+        attributeRate = TZMathUtils::chk_attribute(monsterAttribute, protectorAttribute);
+        int effectiveAttack = static_cast<int>(attributeRate * static_cast<float>(attack));
+        // Her defence already holds the level bonus; it counts a second time here.
+        int effectiveDefense =
+            static_cast<int>(static_cast<float>(defense) * specificDefUp + static_cast<float>(levelBonus));
+        damage = TZMathUtils::getDamage(effectiveAttack, effectiveDefense, monsterDamageMinRate,
+                                        monsterDamageMaxRate);
+    }
+
+    // Her answer: a flash for a shot she survives, a stun for a strike or a blow that fells her
+    if (damage > 0) {
+        hp = std::max(hp - damage, 0);
+        if (hp > 0 && byShot) {
+            flashRed();
+        } else {
+            sprite->stopAllActions();
+            arts->getSprite()->stopAllActions();
+            status = PLAYER_STATUS_STUN;
+            stunCount = stunFrames;
+            showPose("damage");
+        }
+    }
+    if (hp >= 1) {
+        playEffect("hit_player.mp3");
+    }
+    showFloatingNumber(std::to_string(damage), false, attributeRate);
+    if (damage > 0) {
+        damageEffect();
+    }
     return hp;
+}
+
+void PlayerObject::showFloatingNumber(const std::string& value, bool miss, float attributeRate) {
+    engine::Node* parent = getParent();
+    if (!parent) {
+        return; // a heroine off any map has nowhere to show it
+    }
+    HpObject* number = HpObject::getInstance();
+    number->setup(HP_TYPE_PLAYER, value, miss ? HIT_TYPE_MISS : HIT_TYPE_HIT, false, attributeRate, false,
+                  false);
+    parent->addChild(number, kHpObjectDepth);
+    float x = getFlippedX() ? getPositionX() + pictureWidth() / 2.0f : getPositionX();
+    float y = getPositionY() + pictureHeight() * 3.0f / 4.0f;
+    number->startHitAction(engine::Vec2(x, y), getFlippedX());
 }
 
 void PlayerObject::damageEffect() {
@@ -912,7 +959,7 @@ bool PlayerObject::addExp(int exp) {
 }
 
 void PlayerObject::startLevelUp() {
-    float adj = layoutFactor();
+    float adj = actor_support::posAdjust();
     float w = pictureWidth();
     float h = pictureHeight();
     const char* letters[] = {"L", "v", "U", "p"};
@@ -920,8 +967,9 @@ void PlayerObject::startLevelUp() {
     float previousWidth = 0.0f;
     float delay = 0.0f;
     for (int i = 0; i < 4; ++i) {
-        engine::Label* letter = engine::Label::createWithTTF(
-            letters[i], kLevelUpFont, static_cast<float>(static_cast<int>(kLevelUpFontSize * adj)));
+        engine::Label* letter =
+            engine::Label::createWithTTF(letters[i], actor_support::kFontFile,
+                                         static_cast<float>(static_cast<int>(kLevelUpFontSize * adj)));
         if (!letter) {
             continue;
         }
@@ -1034,9 +1082,26 @@ void PlayerObject::invincibleBlink() {
     sprite->runAction(blink);
 }
 
-bool PlayerObject::isTrapDamage(int trapType) {
-    (void)trapType;
-    return false;
+bool PlayerObject::isTrapDamage(TrapType trapType) {
+    if (isFootCoating) {
+        return false;
+    }
+    engine::RefPtr<TrapData>& timer = trapTimers[trapType];
+    if (!timer) {
+        timer = TrapData::create(trapType); // kept for her lifetime: the count survives leaving
+    }
+    int change = timer->isInvoke() ? timer->getAddHp() : 0;
+    if (change == 0) {
+        return false;
+    }
+    playEffect("trap_poison.mp3");
+    hp += change;
+    if (hp > 0) {
+        flashRed();
+    } else {
+        hp = 0;
+    }
+    return true;
 }
 
 void PlayerObject::addDoorKey() {

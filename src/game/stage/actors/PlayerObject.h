@@ -10,6 +10,8 @@
 #include "game/stage/actors/MoveType.h"
 #include "game/stage/actors/PlayerObjectDelegate.h"
 #include "game/stage/actors/PlayerStatus.h"
+#include "game/stage/actors/TrapData.h"
+#include "game/stage/actors/TrapType.h"
 
 #include <functional>
 #include <map>
@@ -137,7 +139,7 @@ public:
     void resetInvincible();
     void invincibleBlink();
     /// One frame on a damage floor of `trapType`; true when her hit points changed.
-    bool isTrapDamage(int trapType);
+    bool isTrapDamage(TrapType trapType);
     void addDoorKey();
     void removeDoorKey();
     bool isDoorKey() const;
@@ -275,6 +277,8 @@ private:
     void placeCompanions(float petY, float dustY, float markY);
     float behindSign() const;
     void flashRed();
+    /// The number (or "Miss") that jumps out of her on her parent; skipped without a parent.
+    void showFloatingNumber(const std::string& value, bool miss, float attributeRate);
     void removeLevelUpLetter(engine::Node* letter);
 
     // Sheets shared between heroines.
@@ -348,6 +352,7 @@ private:
     /// Gold gained since the last save of the run.
     int stageMoney = 0;
     std::map<int, float> powerRates;
+    std::map<TrapType, engine::RefPtr<TrapData>> trapTimers;
     float addMoveX = 0.0f;
     std::vector<int> doorKeys;
     int evadeRate = 0;

@@ -19,8 +19,13 @@
 
 /// Counts the ends of death sequences.
 struct RecordingPlayerDelegate : PlayerObjectDelegate {
-    void showGameOver() override { ++gameOvers; }
+    void showGameOver() override {
+        ++gameOvers;
+        toldAt = driver ? driver->frame() : 0;
+    }
     int gameOvers = 0;
+    engine::TestDriver* driver = nullptr;
+    uint64_t toldAt = 0; ///< the driver's frame during the pass that told
 };
 
 /// A stage-like test scene: a layer (the stage layer that follows her) holding a map node that holds
@@ -48,6 +53,7 @@ protected:
         scene->addChild(layer);
         map = engine::Node::create();
         layer->addChild(map);
+        delegate.driver = &driver;
     }
 
     ~HeroineTest() override { RandomSource::setSource({}); }
