@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 #include "engine/runner/AppRunner.h"
+#include "engine/runner/RunnerOptions.h"
 #include "game/app/GameApplication.h"
 #include "game/app/RandomSource.h"
 #include "game/app/StartScenes.h"
@@ -11,37 +12,39 @@
 
 namespace {
 
-/// Takes the game's own test-tooling flag `--start-scene NAME` out of the arguments, so that the
-/// runner sees only the engine's flags. Returns false when the flag has no value.
-bool takeStartScene(std::vector<char*>& args, std::string& startScene) {
+constexpr const char* kGameUsage =
+    "                       [--start-scene NAME] [--stage W-D-S]   (test tooling)\n";
+
+/// Takes one of the game's own test-tooling flags, `FLAG VALUE` or `FLAG=VALUE`, out of the
+/// arguments, so that the runner sees only the engine's flags. Returns false when the flag has no
+/// value; `value` stays empty when the flag is absent.
+bool takeFlag(std::vector<char*>& args, const std::string& flag, std::string& value) {
     for (size_t i = 1; i < args.size(); ++i) {
-        if (std::string(args[i]) != "--start-scene") {
+        std::string arg = args[i];
+        if (arg.rfind(flag + "=", 0) == 0) {
+            value = arg.substr(flag.size() + 1);
+            args.erase(args.begin() + static_cast<long>(i));
+            return !value.empty();
+        }
+        if (arg != flag) {
             continue;
         }
         if (i + 1 >= args.size()) {
             return false;
         }
-        startScene = args[i + 1];
+        value = args[i + 1];
         args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
         return true;
     }
     return true;
 }
 
-/// Takes `--stage W-D-S` out of the arguments the same way. Returns false when it has no value.
-bool takeStage(std::vector<char*>& args, std::string& stage) {
-    for (size_t i = 1; i < args.size(); ++i) {
-        if (std::string(args[i]) != "--stage") {
-            continue;
-        }
-        if (i + 1 >= args.size()) {
-            return false;
-        }
-        stage = args[i + 1];
-        args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
-        return true;
-    }
-    return true;
+/// A bad value of the game's own flags: what is wrong, then the usage, as the runner does for its own.
+int refuse(const std::string& message) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    std::fputs(engine::RunnerOptions::usage(), stderr);
+    std::fputs(kGameUsage, stderr);
+    return 2;
 }
 
 } // namespace
@@ -49,28 +52,24 @@ bool takeStage(std::vector<char*>& args, std::string& stage) {
 int main(int argc, char** argv) {
     std::vector<char*> args(argv, argv + argc);
     std::string startScene;
-    if (!takeStartScene(args, startScene)) {
-        std::fprintf(stderr, "--start-scene needs a scene name; known: %s\n",
-                     StartScenes::knownStartSceneList().c_str());
-        return 2;
+    if (!takeFlag(args, "--start-scene", startScene)) {
+        return refuse("--start-scene needs a scene name; known: " + StartScenes::knownStartSceneList());
     }
     if (!startScene.empty() && !StartScenes::isKnownStartScene(startScene)) {
-        std::fprintf(stderr, "unknown start scene %s; known: %s\n", startScene.c_str(),
-                     StartScenes::knownStartSceneList().c_str());
-        return 2;
+        return refuse("unknown start scene " + startScene + "; known: " + StartScenes::knownStartSceneList());
     }
 
     std::string stageText;
     int world = 0;
     int dungeon = 0;
     int stage = 0;
-    if (!takeStage(args, stageText) ||
+    if (!takeFlag(args, "--stage", stageText) ||
         (!stageText.empty() && !StartScenes::parseStage(stageText, world, dungeon, stage))) {
-        std::fprintf(stderr, "--stage needs world-dungeon-stage as three whole numbers, e.g. 1-1-1\n");
-        return 2;
+        return refuse("--stage needs world-dungeon-stage as three whole numbers, e.g. 1-1-1");
     }
 
     engine::AppRunner runner;
+    runner.setExtraUsage(kGameUsage);
     if (!runner.parseArguments(static_cast<int>(args.size()), args.data())) {
         return 2;
     }

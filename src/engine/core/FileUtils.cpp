@@ -127,12 +127,13 @@ std::string FileUtils::lookUp(const std::string& name) const {
     for (const std::string& folder : searchPaths_) {
         std::string candidate = joinPath(resolveSearchFolder(folder), name);
         if (isRegularFile(candidate)) {
-            return candidate;
+            // Handed back to the lookup, a relative path would be searched for under the folders again.
+            return absolutePath(candidate);
         }
     }
     std::string underRoot = joinPath(assetRoot_, name);
     if (isRegularFile(underRoot)) {
-        return underRoot;
+        return absolutePath(underRoot);
     }
     return "";
 }
@@ -295,34 +296,50 @@ void FileUtils::setWritablePath(const std::string& dir) {
     resolvedWritablePath_.clear();
 }
 
+std::string FileUtils::absolutePath(const std::string& path) {
+    if (path.empty() || isAbsolute(path)) {
+        return path;
+    }
+    std::error_code error;
+    std::filesystem::path full = std::filesystem::absolute(path, error);
+    return error ? path : full.lexically_normal().string();
+}
+
 std::string FileUtils::temporaryPathFor(const std::string& path) {
     return path + ".tmp";
 }
 
-bool FileUtils::writeFileAtomically(const std::string& path, const void* data, size_t size) {
-    if (path.empty() || hasNul(path)) {
-        ENGINE_LOG_ERROR("files", "atomic write refused: empty path or a NUL in it");
+bool FileUtils::writeFileAtomically(const std::string& path, const void* data, size_t size,
+                                    std::string* error) {
+    auto fail = [error](const std::string& reason) {
+        if (error != nullptr) {
+            *error = reason;
+        } else {
+            ENGINE_LOG_ERROR("files", "%s", reason.c_str());
+        }
         return false;
+    };
+    if (path.empty() || hasNul(path)) {
+        return fail("atomic write refused: empty path or a NUL in it");
     }
     std::string temporary = temporaryPathFor(path);
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        ENGINE_LOG_ERROR("files", "cannot write %s: %s", temporary.c_str(), std::strerror(errno));
-        return false;
+        return fail("cannot write " + temporary + ": " + std::strerror(errno));
     }
     bool written = writeAll(fd, data, size) && ::fsync(fd) == 0;
     int savedErrno = errno;
     bool closed = ::close(fd) == 0;
     if (!written || !closed) {
-        ENGINE_LOG_ERROR("files", "cannot write %s: %s", temporary.c_str(),
-                         std::strerror(written ? errno : savedErrno));
+        const std::string reason =
+            "cannot write " + temporary + ": " + std::strerror(written ? errno : savedErrno);
         ::unlink(temporary.c_str());
-        return false;
+        return fail(reason);
     }
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        ENGINE_LOG_ERROR("files", "cannot replace %s: %s", path.c_str(), std::strerror(errno));
+        const std::string reason = "cannot replace " + path + ": " + std::strerror(errno);
         ::unlink(temporary.c_str());
-        return false;
+        return fail(reason);
     }
     syncFolder(parentFolder(path));
     return true;

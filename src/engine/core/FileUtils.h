@@ -12,8 +12,10 @@ namespace engine {
 /// Finds and reads the game's files and owns the writable folder.
 ///
 /// Lookup: a name is tried under each search path in order (relative paths are under the asset root),
-/// then under the asset root itself; the first existing file wins; "" when none. An existing absolute
-/// path is returned as it is. Results are cached until the search paths change. Main thread only.
+/// then under the asset root itself; the first existing file wins; "" when none. A found path is always
+/// absolute (made so against the working folder when the root is relative), and an existing absolute
+/// path is returned as it is, so a path the lookup gave back is never looked up under a folder again.
+/// Results are cached until the search paths change. Main thread only.
 class FileUtils {
 public:
     static FileUtils* getInstance();
@@ -52,12 +54,18 @@ public:
     /// The default writable folder named by the environment (see getWritablePath), with a final '/'.
     static std::string defaultWritablePath();
 
+    /// `path` made absolute against the current working folder and lexically normalised; an empty or
+    /// already absolute path is returned as it is.
+    static std::string absolutePath(const std::string& path);
+
     /// Make a folder and its missing parents. True when it exists afterwards.
     static bool createDirectories(const std::string& dir);
 
     /// Write through a temporary file in the same folder, flush, fsync and rename over `path`.
-    /// The old file stays intact if anything fails. Returns false (and logs) on failure.
-    static bool writeFileAtomically(const std::string& path, const void* data, size_t size);
+    /// The old file stays intact if anything fails. Returns false on failure: the reason (the file and
+    /// the system's message) goes to `error` when one is given, for the caller to report, else to the log.
+    static bool writeFileAtomically(const std::string& path, const void* data, size_t size,
+                                    std::string* error = nullptr);
     static bool writeFileAtomically(const std::string& path, const std::string& text) {
         return writeFileAtomically(path, text.data(), text.size());
     }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/SdlVideoLifetime.h"
 
 #include <SDL.h>
 
@@ -55,6 +56,7 @@ std::unique_ptr<HeadlessPlatform> HeadlessPlatform::create(int width, int height
                                 : nullptr;
             auto renderer = SdlRenderer::create(sdlRenderer, width, height);
             if (renderer && renderer->driverName() == "opengl") {
+                keepVideoLoadedUntilExit();
                 platform->sdl_ = std::move(objects);
                 platform->renderer_ = std::move(renderer);
                 platform->backend_ = Backend::OpenGL;

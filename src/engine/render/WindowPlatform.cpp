@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/SdlVideoLifetime.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,6 +53,26 @@ float fitScale(int areaW, int areaH, int frameW, int frameH) {
     float fit = std::min(float(areaW) / float(frameW), float(areaH) / float(frameH));
     return fit >= 1.0f ? std::floor(fit) : fit;
 }
+
+/// The zoom for a usable area: the asked --zoom when it fits, else the fit (said in one log line
+/// when `logMisfit`).
+float chooseZoom(const WindowPlatform::Options& options, int areaW, int areaH, bool logMisfit) {
+    float fit = fitScale(std::max(1, areaW), std::max(1, areaH), options.frameWidth, options.frameHeight);
+    if (fit <= 0.0f) {
+        fit = 1.0f;
+    }
+    if (options.zoom <= 0) {
+        return fit;
+    }
+    if (float(options.zoom) <= std::max(1.0f, fit)) {
+        return float(options.zoom);
+    }
+    if (logMisfit) {
+        ENGINE_LOG_INFO(kTag, "--zoom %d does not fit the display's usable %dx%d; using %.2f", options.zoom,
+                        areaW, areaH, double(fit));
+    }
+    return fit;
+}
 } // namespace
 
 std::unique_ptr<WindowPlatform> WindowPlatform::create(const Options& options) {
@@ -65,15 +86,11 @@ std::unique_ptr<WindowPlatform> WindowPlatform::create(const Options& options) {
         return nullptr;
     }
     platform->videoInitialised_ = true;
-    float zoom = float(options.zoom);
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
         usable = {0, 0, options.frameWidth, options.frameHeight};
     }
-    float fit = fitScale(usable.w, usable.h, options.frameWidth, options.frameHeight);
-    if (zoom <= 0.0f || zoom > std::max(1.0f, fit)) {
-        zoom = fit > 0.0f ? fit : 1.0f;
-    }
+    float zoom = chooseZoom(options, usable.w, usable.h, true);
     int windowW = std::max(1, int(options.frameWidth * zoom)),
         windowH = std::max(1, int(options.frameHeight * zoom));
     platform->window_ =
@@ -82,6 +99,22 @@ std::unique_ptr<WindowPlatform> WindowPlatform::create(const Options& options) {
     if (!platform->window_) {
         ENGINE_LOG_WARN(kTag, "cannot open a window: %s", SDL_GetError());
         return nullptr;
+    }
+    // The usable area includes the window manager's title bar and borders: once they are known,
+    // fit the window with them.
+    SDL_PumpEvents();
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(platform->window_, &top, &left, &bottom, &right) == 0 &&
+        (top + bottom > 0 || left + right > 0)) {
+        bool askedFitted = options.zoom > 0 && float(options.zoom) == zoom;
+        float framed = chooseZoom(options, usable.w - left - right, usable.h - top - bottom, askedFitted);
+        if (framed != zoom) {
+            zoom = framed;
+            windowW = std::max(1, int(options.frameWidth * zoom));
+            windowH = std::max(1, int(options.frameHeight * zoom));
+            SDL_SetWindowSize(platform->window_, windowW, windowH);
+            SDL_SetWindowPosition(platform->window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
     }
     Uint32 flags = SDL_RENDERER_TARGETTEXTURE | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     SDL_Renderer* sdlRenderer = SDL_CreateRenderer(platform->window_, -1, flags | SDL_RENDERER_ACCELERATED);
@@ -93,6 +126,7 @@ std::unique_ptr<WindowPlatform> WindowPlatform::create(const Options& options) {
         ENGINE_LOG_WARN(kTag, "cannot make a renderer for the window: %s", SDL_GetError());
         return nullptr;
     }
+    keepVideoLoadedUntilExit();
     SDL_StopTextInput();
     // Making an OpenGL renderer recreates the window, which queues "hidden" then "shown": the game
     // must not start with a spurious trip to the background.

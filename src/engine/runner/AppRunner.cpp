@@ -5,6 +5,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/JsonWriter.h"
+#include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/NullPlatform.h"
@@ -14,8 +15,11 @@
 #include "engine/runner/TreeDumper.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -52,6 +56,8 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr int kScriptTouchId = 0;
 
 std::optional<uint64_t> g_seed;
+/// Passes the running runner has counted (script frames), for the dumps; nullopt outside a run.
+std::optional<int64_t> g_framesRun;
 
 bool isFolder(const std::string& path) {
     struct stat info {};
@@ -65,13 +71,74 @@ bool hasDisplay() {
 }
 
 /// A file named on the command line: relative to the working folder, not to the asset root.
-std::string readWholeFile(const std::string& path, bool& ok) {
-    std::ifstream in(path, std::ios::binary);
-    ok = static_cast<bool>(in);
-    if (!ok) {
+/// `error` says why it cannot be read (a folder, missing, unreadable).
+std::string readWholeFile(const std::string& path, std::string& error) {
+    if (isFolder(path)) {
+        error = "it is a folder";
         return "";
     }
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = std::strerror(errno);
+        return "";
+    }
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        error = "read error";
+        return "";
+    }
+    error.clear();
+    return text;
+}
+
+/// The folder an output file goes into must exist ("" or "." for the working folder).
+bool outputFolderUsable(const std::string& file, std::string& error) {
+    if (isFolder(file)) {
+        error = "it is a folder";
+        return false;
+    }
+    size_t slash = file.find_last_of('/');
+    std::string folder = slash == std::string::npos ? "." : file.substr(0, slash == 0 ? 1 : slash);
+    if (!isFolder(folder)) {
+        error = "the folder " + folder + " does not exist";
+        return false;
+    }
+    return true;
+}
+
+/// Set from a signal handler; the frame loop ends at the next frame boundary when it is set.
+volatile std::sig_atomic_t g_stopRequested = 0;
+
+extern "C" void requestStop(int) {
+    g_stopRequested = 1;
+}
+
+/// SIGINT and SIGTERM end the run as a closed window does, while the guard lives; the handlers
+/// that were there before come back when it goes.
+class StopSignalGuard {
+public:
+    StopSignalGuard() {
+        g_stopRequested = 0;
+        struct sigaction action {};
+        action.sa_handler = requestStop;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGINT, &action, &previousInterrupt_);
+        ::sigaction(SIGTERM, &action, &previousTerminate_);
+    }
+    ~StopSignalGuard() {
+        ::sigaction(SIGINT, &previousInterrupt_, nullptr);
+        ::sigaction(SIGTERM, &previousTerminate_, nullptr);
+    }
+    StopSignalGuard(const StopSignalGuard&) = delete;
+    StopSignalGuard& operator=(const StopSignalGuard&) = delete;
+
+private:
+    struct sigaction previousInterrupt_ {};
+    struct sigaction previousTerminate_ {};
+};
+
+double steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 } // namespace
@@ -118,7 +185,12 @@ bool AppRunner::parseArguments(const std::vector<std::string>& args) {
     if (!result.ok) {
         ENGINE_LOG_ERROR(kTag, "%s", result.error.c_str());
         std::fputs(RunnerOptions::usage(), stderr);
+        std::fputs(extraUsage_.c_str(), stderr);
         return false;
+    }
+    if (options_.showHelp) {
+        parsed_ = true;
+        return true; // run() prints the usage and does nothing else
     }
     if (!options_.headlessAsked && !hasDisplay()) {
         ENGINE_LOG_INFO(kTag, "no display: running headless");
@@ -167,10 +239,10 @@ bool AppRunner::loadScript() {
     if (options_.scriptFile.empty()) {
         return true;
     }
-    bool readable = false;
-    std::string text = readWholeFile(options_.scriptFile, readable);
-    if (!readable) {
-        ENGINE_LOG_ERROR(kTag, "cannot read the script %s", options_.scriptFile.c_str());
+    std::string error;
+    std::string text = readWholeFile(options_.scriptFile, error);
+    if (!error.empty()) {
+        ENGINE_LOG_ERROR(kTag, "cannot read the script %s: %s", options_.scriptFile.c_str(), error.c_str());
         return false;
     }
     auto parsed = InputScript::parse(text);
@@ -191,9 +263,28 @@ bool AppRunner::loadScript() {
     return true;
 }
 
+bool AppRunner::outputFilesUsable() const {
+    std::vector<std::string> outputs = {options_.dumpTreeFile, options_.screenshotFile};
+    for (const ScriptEvent& event : script_) {
+        if (event.kind == ScriptEvent::Kind::Screenshot || event.kind == ScriptEvent::Kind::Dump) {
+            outputs.push_back(event.argument);
+        }
+    }
+    for (const std::string& file : outputs) {
+        std::string error;
+        if (!file.empty() && !outputFolderUsable(file, error)) {
+            ENGINE_LOG_ERROR(kTag, "cannot write %s: %s", file.c_str(), error.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 void AppRunner::setUpFiles() {
     FileUtils* files = FileUtils::getInstance();
-    std::string assets = options_.assetDir;
+    // Folders named on the command line are made absolute once, so that every path found under them is
+    // absolute too and means the same file wherever it is used.
+    std::string assets = FileUtils::absolutePath(options_.assetDir);
     if (assets.empty()) {
         for (const std::string& root : defaultAssetRoots_) {
             if (isFolder(root)) {
@@ -209,7 +300,7 @@ void AppRunner::setUpFiles() {
     }
     files->setAssetRoot(assets);
     if (!options_.dataDir.empty()) {
-        files->setWritablePath(options_.dataDir);
+        files->setWritablePath(FileUtils::absolutePath(options_.dataDir));
     }
     ENGINE_LOG_INFO(kTag, "assets %s, data %s", assets.c_str(), files->getWritablePath().c_str());
 }
@@ -361,9 +452,16 @@ void AppRunner::feedEvent(Director& director, const ScriptEvent& event) {
 }
 
 void AppRunner::runFrame(Director& director) {
-    // Input first: the script's lines for this frame, queued for the pass's input phase.
+    // Input first: the script's lines for this frame, queued for the pass's input phase. Its
+    // screenshots and dumps wait until the pass has run: they show the state after frame F.
+    std::vector<const ScriptEvent*> captures;
     while (nextEvent_ < script_.size() && script_[nextEvent_].frame <= frame_) {
-        feedEvent(director, script_[nextEvent_++]);
+        const ScriptEvent& event = script_[nextEvent_++];
+        if (event.kind == ScriptEvent::Kind::Screenshot || event.kind == ScriptEvent::Kind::Dump) {
+            captures.push_back(&event);
+        } else {
+            feedEvent(director, event);
+        }
     }
     director.mainLoopPass(static_cast<float>(kFrameSeconds));
     Clock::getInstance()->advanceFrames(1);
@@ -371,6 +469,10 @@ void AppRunner::runFrame(Director& director) {
     AudioEngine::getInstance()->update(static_cast<float>(kFrameSeconds));
 #endif
     ++frame_;
+    g_framesRun = frame_;
+    for (const ScriptEvent* capture : captures) {
+        feedEvent(director, *capture);
+    }
 }
 
 bool AppRunner::saveScreenshot(Director& director, const std::string& path) {
@@ -402,7 +504,11 @@ std::string AppRunner::dumpDocument() {
     Director* director = Director::getInstanceIfExists();
     JsonWriter writer;
     writer.beginObject();
-    writer.field("frame", static_cast<unsigned long long>(director ? director->getTotalFrames() : 0));
+    // The passes the script counted: they go on while the app is in the background, when the
+    // Director's own count stands still.
+    unsigned long long frame = g_framesRun ? static_cast<unsigned long long>(*g_framesRun)
+                                           : (director ? director->getTotalFrames() : 0);
+    writer.field("frame", frame);
     writer.key("app");
     writer.beginObject();
     DumpSections::writeAll(writer);
@@ -443,12 +549,14 @@ int AppRunner::run(Application& app) {
     }
     if (options_.showHelp) {
         std::fputs(RunnerOptions::usage(), stdout);
+        std::fputs(extraUsage_.c_str(), stdout);
         return 0;
     }
-    if (!loadScript()) {
+    if (!loadScript() || !outputFilesUsable()) {
         return 2;
     }
     g_seed = options_.seed;
+    g_framesRun = 0;
     failed_ = false;
     frame_ = 0;
     inBackground_ = false;
@@ -475,21 +583,30 @@ int AppRunner::run(Application& app) {
         return 1;
     }
 
-    // The frame loop.
-    double last = platform_->wallSeconds();
+    // The frame loop. A platform that is not real-time runs passes back to back when the run has a
+    // frame count; without one it is paced on the wall clock like a window, so an idle headless run
+    // does not spin a core.
+    StopSignalGuard stopSignals;
+    const bool paced = platform_->isRealTime() || !options_.frames;
+    auto wallNow = [&] { return platform_->isRealTime() ? platform_->wallSeconds() : steadySeconds(); };
+    double last = wallNow();
     double accumulator = 0.0;
     while (!(options_.frames && frame_ >= *options_.frames)) {
+        if (g_stopRequested) {
+            ENGINE_LOG_INFO(kTag, "stop signal: ending the run");
+            break;
+        }
         if (!platform_->pollEvents(*director)) {
             break; // the window was closed
         }
-        if (!platform_->isRealTime()) {
+        if (!paced) {
             runFrame(*director);
             if (director->isDrawEachPass()) {
                 platform_->present();
             }
             continue;
         }
-        double now = platform_->wallSeconds();
+        double now = wallNow();
         accumulator += now - last;
         last = now;
         int passes = 0;
@@ -499,7 +616,7 @@ int AppRunner::run(Application& app) {
             accumulator -= kFrameSeconds;
             ++passes;
         }
-        if (passes > 0) {
+        if (passes > 0 && director->isDrawEachPass()) {
             platform_->present(); // once per wakeup: with vsync each present waits for the display
         }
         if (passes == kMaxCatchUpPasses) {
@@ -510,6 +627,8 @@ int AppRunner::run(Application& app) {
     }
 
     bool outputsOk = writeOutputsAtExit(*director);
+    // Settings set without a flush are kept, however the run ended.
+    KeyValueStore::getInstance()->flush();
     tearDown();
     if (failed_ || !outputsOk) {
         return 2;

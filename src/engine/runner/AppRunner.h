@@ -23,13 +23,18 @@ class Platform;
 /// until the window closes or --frames N frames have run, and writes the --screenshot and
 /// --dump-tree files at exit.
 ///
-/// The loop: every pass is exactly 1/60 s. Headless (or on any platform that is not real-time) passes
-/// run back to back with no sleeping; in a window an accumulator on the platform's wall clock paces
-/// them, with at most 4 catch-up passes per wakeup (the rest of a backlog is dropped).
+/// The loop: every pass is exactly 1/60 s. Headless (or on any platform that is not real-time) with
+/// --frames, passes run back to back with no sleeping; in a window, or headless without --frames, an
+/// accumulator on the wall clock paces them to 60 a second, with at most 4 catch-up passes per wakeup
+/// (the rest of a backlog is dropped). SIGINT and SIGTERM end the run at the next frame boundary as a
+/// closed window does: the settings store is flushed and the --screenshot and --dump-tree files are
+/// written.
 ///
 /// Script events for frame F are fed just before pass F through the Director's InputSink (the real
-/// dispatch path); `screenshot` and `dump` lines capture the state after F passes. The final dump's
-/// `frame` is the number of passes run.
+/// dispatch path); `screenshot` and `dump` lines of frame F capture the state after pass F. A dump's
+/// `frame` is the number of passes the script has counted: F + 1 for a dump line of frame F, N at
+/// exit after --frames N. Script frames count passes while the app is in the background too (the
+/// Director's loop is stopped then, but the runner still counts the passes it was asked for).
 ///
 /// Exit codes from run(): 0 when the run ended normally (also when the game logged errors), 1 when the
 /// application failed to launch, 2 when the runner itself failed (bad flags, unreadable or malformed
@@ -57,6 +62,8 @@ public:
     void setDefaultAssetRoots(std::vector<std::string> roots) { defaultAssetRoots_ = std::move(roots); }
     /// Replaces the built-in platform choice (tests, or a module that brings its own window).
     void setPlatformFactory(PlatformFactory factory) { platformFactory_ = std::move(factory); }
+    /// Lines printed after the runner's usage text (the flags the executable takes itself).
+    void setExtraUsage(std::string text) { extraUsage_ = std::move(text); }
     /// How screenshots are written; without one, a screenshot is logged as impossible.
     void setImageSaver(ImageSaver saver) { imageSaver_ = std::move(saver); }
 
@@ -80,6 +87,7 @@ private:
 
     std::unique_ptr<Platform> makePlatform();
     bool loadScript();
+    bool outputFilesUsable() const;
     void setUpFiles();
     void setUpServices(Director& director);
     void tearDown();
@@ -94,6 +102,7 @@ private:
     std::vector<std::string> defaultAssetRoots_;
     PlatformFactory platformFactory_;
     ImageSaver imageSaver_;
+    std::string extraUsage_;
     std::vector<ScriptEvent> script_;
     size_t nextEvent_ = 0;
     int64_t frame_ = 0;

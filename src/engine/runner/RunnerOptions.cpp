@@ -1,14 +1,13 @@
 #include "engine/runner/RunnerOptions.h"
 
-#include "engine/core/Log.h"
-
 #include <charconv>
 
 namespace engine {
 
 namespace {
 
-constexpr int kMaxSide = 16384;
+constexpr int kMinSide = 64;
+constexpr int kMaxSide = 4096;
 
 template <class Number> bool parseWhole(const std::string& text, Number& out) {
     if (text.empty()) {
@@ -36,7 +35,7 @@ bool RunnerOptions::parseSize(const std::string& text, int& outWidth, int& outHe
     if (!parseWhole(text.substr(0, x), w) || !parseWhole(text.substr(x + 1), h)) {
         return false;
     }
-    if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) {
+    if (w < kMinSide || h < kMinSide || w > kMaxSide || h > kMaxSide) {
         return false;
     }
     outWidth = w;
@@ -88,12 +87,15 @@ RunnerOptions::ParseResult RunnerOptions::parse(const std::vector<std::string>& 
 
         if (name == "--size") {
             if (!parseSize(value, width, height)) {
-                width = kDefaultWidth;
-                height = kDefaultHeight;
-                ENGINE_LOG_WARN("runner", "bad --size \"%s\" (expected WxH); using %dx%d", value.c_str(),
-                                width, height);
+                result.error = "--size needs WxH with each side from " + std::to_string(kMinSide) + " to " +
+                               std::to_string(kMaxSide) + " pixels, got \"" + value + "\"";
+                return result;
             }
         } else if (name == "--lang") {
+            if (value != "ja" && value != "en") {
+                result.error = "--lang needs ja or en, got \"" + value + "\"";
+                return result;
+            }
             language = value;
         } else if (name == "--data") {
             dataDir = value;

@@ -36,14 +36,14 @@ struct RunnerOptions {
         std::string error; ///< what is wrong, for the log and the exit code
     };
 
-    /// Parse the arguments after the program name. A bad --size keeps the default size (logged) and
-    /// is not an error; an unknown flag, a missing value or a bad number is.
+    /// Parse the arguments after the program name. An unknown flag, a missing value or a bad value
+    /// (a size outside 64..4096 a side, a language other than ja or en, a bad number) is an error.
     ParseResult parse(const std::vector<std::string>& args);
 
     /// The usage text for --help.
     static const char* usage();
 
-    /// "WxH" with both parts in 1..16384; false otherwise.
+    /// "WxH" with both parts in 64..4096 pixels; false otherwise.
     static bool parseSize(const std::string& text, int& width, int& height);
 };
 

@@ -97,13 +97,19 @@ bool GameApplication::launch() {
     setUpLayout();
     isJapanese = getCurrentLanguage() == engine::LanguageType::Japanese;
     setUpSearchPaths();
+    if (!checkAssetPack()) {
+        return false;
+    }
 
     // Sound and the sheet every stage uses.
     setUpSound();
     loadCommonSheet();
 
-    // Databases, then the first screen, which reads the talk marks.
-    SqlHelper::getInstance();
+    // Databases, then the first screen, which reads the talk marks. A game that could keep nothing the
+    // player does, or would start over a save it cannot read, does not start (the reason is logged).
+    if (!SqlHelper::getInstance()->isReady()) {
+        return false;
+    }
     removeScreenshot();
     runFirstScene();
 
@@ -127,25 +133,44 @@ void GameApplication::setUpLayout() {
 
 void GameApplication::setUpSearchPaths() {
     engine::FileUtils* files = engine::FileUtils::getInstance();
+    for (const std::string& folder : assetFolders()) {
+        files->addSearchPath(folder);
+    }
+    files->addSearchPath(languageFolder(isJapanese));
+}
+
+bool GameApplication::checkAssetPack() const {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string& root = files->assetRoot();
+    std::error_code error;
+    if (!std::filesystem::is_directory(root, error)) {
+        ENGINE_LOG_ERROR(kTag, "asset folder \"%s\" does not exist; the game cannot start", root.c_str());
+        return false;
+    }
+    std::string lacking;
+    for (const char* essential : {SqlHelper::kMasterFileName, SqlHelper::kUserFileName, kStringTableFile}) {
+        if (files->fullPathForFilename(essential).empty()) {
+            lacking += lacking.empty() ? essential : std::string(", ") + essential;
+        }
+    }
+    if (!lacking.empty()) {
+        ENGINE_LOG_ERROR(kTag, "asset folder \"%s\" has no %s; the game cannot start", root.c_str(),
+                         lacking.c_str());
+        return false;
+    }
+
     std::vector<std::string> folders = assetFolders();
     folders.emplace_back(languageFolder(isJapanese));
-
     std::string missing;
     for (const std::string& folder : folders) {
-        files->addSearchPath(folder);
-        std::error_code error;
-        if (!std::filesystem::is_directory(std::filesystem::path(files->assetRoot()) / folder, error)) {
+        if (!std::filesystem::is_directory(std::filesystem::path(root) / folder, error)) {
             missing += missing.empty() ? folder : ", " + folder;
         }
     }
     if (!missing.empty()) {
-        ENGINE_LOG_WARN(kTag, "asset folders missing under \"%s\": %s", files->assetRoot().c_str(),
-                        missing.c_str());
+        ENGINE_LOG_WARN(kTag, "asset folders missing under \"%s\": %s", root.c_str(), missing.c_str());
     }
-    if (files->fullPathForFilename(kStringTableFile).empty()) {
-        ENGINE_LOG_WARN(kTag, "no %s in %s: every text falls back to its default", kStringTableFile,
-                        languageFolder(isJapanese));
-    }
+    return true;
 }
 
 void GameApplication::setUpSound() {

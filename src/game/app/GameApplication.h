@@ -79,8 +79,10 @@ public:
 
     /// The launch: layout, language, search paths, volume, preloaded effects, the common sheet, the
     /// databases, the first screen (the opening before any talk was recorded, else the title), the
-    /// store and ad managers and the lottery tables. Missing files are logged; it always returns true
-    /// unless a start scene was asked for that does not exist.
+    /// store and ad managers and the lottery tables. Missing files are logged. Returns false, with one
+    /// error line, when the asset root lacks the seed databases or the string table, when the
+    /// databases cannot be made usable (SqlHelper::isReady), or when a start scene was asked for that
+    /// does not exist.
     bool launch() override;
     /// Tells a playing stage (it pauses), stops the frame loop, pauses the sound and flushes the
     /// key-value store, so values written without a flush survive the app being killed.
@@ -140,6 +142,8 @@ private:
     // Launch phases.
     void setUpLayout();
     void setUpSearchPaths();
+    /// False (one error line) when the asset root lacks what no screen can do without.
+    bool checkAssetPack() const;
     void setUpSound();
     void loadCommonSheet();
     void runFirstScene();

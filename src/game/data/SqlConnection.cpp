@@ -10,18 +10,18 @@ namespace {
 
 constexpr const char* kTag = "data";
 
-/// Process-wide library set-up, done once before the first connection. Memory statistics are off: every
-/// allocation would otherwise take the library's global mutex, and nothing here reads them. A failure
-/// (the library was already started elsewhere) keeps the defaults, which work the same, only slower.
-void configureLibraryOnce() {
+} // namespace
+
+void SqlConnection::prepareLibrary() {
+    // Done once before the first connection. Memory statistics are off: every allocation would otherwise
+    // take the library's global mutex, and nothing here reads them. A failure (the library was already
+    // started elsewhere) keeps the defaults, which work the same, only slower.
     static const bool configured = [] {
         sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
         return sqlite3_initialize() == SQLITE_OK;
     }();
     (void)configured;
 }
-
-} // namespace
 
 int SqlRow::getInt(int column) const {
     return sqlite3_column_int(statement_, column);
@@ -70,7 +70,7 @@ void SqlConnection::open(const std::string& path, bool readOnly) {
     if (db_ != nullptr) {
         return;
     }
-    configureLibraryOnce();
+    prepareLibrary();
     // A connection stays on the thread that opened it, so the library's per-connection mutex is not needed.
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     sqlite3* db = nullptr;
@@ -81,6 +81,8 @@ void SqlConnection::open(const std::string& path, bool readOnly) {
         sqlite3_close(db);
         return;
     }
+    // Another process writing the file holds its lock for moments; wait for it rather than fail.
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     db_ = db;
     SqlConnectionCache::add(path, readOnly, db);
 }

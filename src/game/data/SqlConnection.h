@@ -41,8 +41,17 @@ private:
 /// reuses it. When the outermost connection (or SqlConnectionScope) ends, every connection of the thread
 /// is closed. There are no transactions: each statement still commits by itself and sees the file as it
 /// is at that moment. Statements never outlive the call that prepared them.
+///
+/// A file another process holds locked is waited for up to kBusyTimeoutMs before a statement fails.
 class SqlConnection {
 public:
+    /// How long, in milliseconds, every connection waits for a lock another process holds.
+    static constexpr int kBusyTimeoutMs = 3000;
+
+    /// The process-wide library set-up every connection relies on; code that opens a database without a
+    /// SqlConnection calls it first. Idempotent, main thread.
+    static void prepareLibrary();
+
     /// Opens the file of `type` as SqlHelper names it.
     explicit SqlConnection(DBType type);
     /// Opens the file at `path` (no recovery of the catalogue).

@@ -134,6 +134,36 @@ TEST_F(FileUtilsTest, AtomicWriteReplacesWholeOrNotAtAll) {
     EXPECT_TRUE(std::filesystem::is_directory(scratch / "blocked"));
     EXPECT_FALSE(std::filesystem::exists(FileUtils::temporaryPathFor(scratch / "blocked")));
     EXPECT_FALSE(FileUtils::writeFileAtomically(scratch / "no-such-folder/file", std::string("x")));
+
+    // A caller that reports the failure itself gets the file and the system's reason.
+    std::string error;
+    const std::string text = "x";
+    EXPECT_FALSE(
+        FileUtils::writeFileAtomically(scratch / "no-such-folder/file", text.data(), text.size(), &error));
+    EXPECT_NE(error.find(scratch / "no-such-folder/file.tmp"), std::string::npos) << error;
+    EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+}
+
+TEST_F(FileUtilsTest, AFoundPathIsAbsoluteAndFindsTheSameFileAgain) {
+    scratch.write("DB/seed.bin", "seed");
+    const std::string relativeRoot =
+        std::filesystem::relative(scratch.path(), std::filesystem::current_path()).string();
+    ASSERT_NE(relativeRoot.front(), '/');
+    files->setAssetRoot(relativeRoot);
+    files->addSearchPath("DB");
+
+    const std::string found = files->fullPathForFilename("seed.bin");
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(found.front(), '/');
+    EXPECT_TRUE(std::filesystem::equivalent(found, scratch / "DB/seed.bin"));
+    // Reading by the path the lookup gave must not search for it under the folders again.
+    EXPECT_EQ(files->fullPathForFilename(found), found);
+    EXPECT_EQ(files->getStringFromFile(found), "seed");
+    EXPECT_EQ(files->getStringFromFile("seed.bin"), "seed");
+
+    EXPECT_EQ(FileUtils::absolutePath(""), "");
+    EXPECT_EQ(FileUtils::absolutePath("/already/absolute"), "/already/absolute");
+    EXPECT_EQ(FileUtils::absolutePath("a/../b/./c"), (std::filesystem::current_path() / "b/c").string());
 }
 
 } // namespace

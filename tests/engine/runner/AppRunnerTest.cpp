@@ -7,10 +7,12 @@
 #include "engine/core/EventListenerTouchOneByOne.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/JsonWriter.h"
+#include "engine/core/KeyValueStore.h"
 #include "engine/core/LayerColor.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Touch.h"
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -152,7 +154,9 @@ TEST_F(AppRunnerTest, ScriptEventsGoThroughTheDispatchPath) {
     EXPECT_EQ(app.backgrounds, 1);
     EXPECT_EQ(app.foregrounds, 1);
     std::string mid = read(path("mid.json"));
-    EXPECT_NE(mid.find("\"frame\": 10,"), std::string::npos) << mid;
+    // The dump of frame 10 shows the state after pass 10: eleven passes counted, the one in the
+    // background among them.
+    EXPECT_NE(mid.find("\"frame\": 11,"), std::string::npos) << mid;
     EXPECT_NE(mid.find("\"taps\": 2"), std::string::npos) << mid;
 }
 
@@ -181,6 +185,53 @@ TEST_F(AppRunnerTest, ScreenshotsAreWrittenAsPng) {
         std::string png = read(path(name));
         ASSERT_GE(png.size(), 8u) << name;
         EXPECT_EQ(png.substr(1, 3), "PNG") << name;
+    }
+}
+
+TEST_F(AppRunnerTest, RelativeFoldersAreMadeAbsoluteOnceAtStart) {
+    TestApplication app;
+    AppRunner runner;
+    const std::string relative = std::filesystem::relative(folder, std::filesystem::current_path()).string();
+    ASSERT_NE(relative.front(), '/');
+    ASSERT_TRUE(runner.parseArguments(
+        {"--headless", "--frames", "1", "--data", relative + "/data", "--assets", relative}));
+    ASSERT_EQ(runner.run(app), 0);
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    EXPECT_EQ(files->assetRoot(), folder.string());
+    EXPECT_EQ(files->getWritablePath(), (folder / "data/").string());
+}
+
+/// Sets a setting without flushing it, then sends itself a stop signal in its fifth pass.
+class SelfStoppingApplication : public TestApplication {
+public:
+    explicit SelfStoppingApplication(int signalNumber) : signalNumber_(signalNumber) {}
+    bool launch() override {
+        TestApplication::launch();
+        engine::KeyValueStore::getInstance()->setIntegerForKey("unflushed", 41);
+        engine::Director::getInstance()->getRunningScene()->schedule(
+            [this](float) {
+                if (++passes_ == 5) {
+                    std::raise(signalNumber_);
+                }
+            },
+            0.0f, "stop");
+        return true;
+    }
+
+private:
+    int signalNumber_;
+    int passes_ = 0;
+};
+
+TEST_F(AppRunnerTest, AStopSignalEndsTheRunAtTheNextFrameWithItsOutputs) {
+    for (int number : {SIGTERM, SIGINT}) {
+        SelfStoppingApplication app(number);
+        std::string dump = path("end.json");
+        // No --frames: only the signal ends this run.
+        ASSERT_EQ(runWith(app, {"--dump-tree", dump}), 0);
+        EXPECT_NE(read(dump).find("\"frame\": 5,"), std::string::npos) << read(dump).substr(0, 80);
+        EXPECT_NE(read(path("data/settings.kv")).find("unflushed"), std::string::npos);
+        engine::KeyValueStore::destroyInstance();
     }
 }
 

@@ -29,13 +29,31 @@ TEST(RunnerOptions, ParsesEveryFlag) {
     EXPECT_EQ(options.windowZoom, 2);
 }
 
-TEST(RunnerOptions, BadSizeKeepsTheDefault) {
-    for (const char* size : {"640", "0x100", "-5x10", "axb", "100x", "99999x10", "10x10x10", ""}) {
+TEST(RunnerOptions, BadSizesAndLanguagesAreErrors) {
+    for (const char* size : {"640", "0x100", "-5x10", "axb", "100x", "99999x10", "10x10x10", "", "100", "0x0",
+                             "63x100", "100x63", "4097x100", "100x4097"}) {
         RunnerOptions options;
         auto result = options.parse({"--size", size});
-        EXPECT_TRUE(result.ok) << size;
-        EXPECT_EQ(options.width, RunnerOptions::kDefaultWidth) << size;
-        EXPECT_EQ(options.height, RunnerOptions::kDefaultHeight) << size;
+        EXPECT_FALSE(result.ok) << size;
+        EXPECT_NE(result.error.find("--size"), std::string::npos) << result.error;
+    }
+    for (const char* lang : {"fr", "", "JA", "ja_JP"}) {
+        RunnerOptions options;
+        EXPECT_FALSE(options.parse({"--lang", lang}).ok) << lang;
+    }
+}
+
+TEST(RunnerOptions, SizesFromSixtyFourToFourThousandNinetySixAreTaken) {
+    const struct {
+        const char* text;
+        int width;
+        int height;
+    } cases[] = {{"64x64", 64, 64}, {"4096x4096", 4096, 4096}, {"640X1136", 640, 1136}};
+    for (const auto& c : cases) {
+        RunnerOptions options;
+        ASSERT_TRUE(options.parse({"--size=" + std::string(c.text)}).ok) << c.text;
+        EXPECT_EQ(options.width, c.width) << c.text;
+        EXPECT_EQ(options.height, c.height) << c.text;
     }
 }
 
