@@ -7,6 +7,7 @@
 #include "engine/core/actions/RepeatForever.h"
 #include "engine/core/actions/ScaleTo.h"
 #include "engine/core/actions/Sequence.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Widget.h"
 #include "game/app/GameApplication.h"
 
@@ -31,6 +32,12 @@ engine::Size UiSupport::winSize() {
 void UiSupport::blinkForever(engine::Node* node, int blinksPerSecond) {
     if (node) {
         node->runAction(engine::RepeatForever::create(engine::Blink::create(1.0f, blinksPerSecond)));
+    }
+}
+
+void UiSupport::useNearestFilter(engine::Sprite* sprite) {
+    if (sprite && sprite->getTexture()) {
+        sprite->getTexture()->setLinearFilter(false);
     }
 }
 
