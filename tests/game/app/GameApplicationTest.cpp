@@ -135,7 +135,7 @@ TEST_F(LaunchTest, AStartSceneReplacesTheFirstScreenAndAnUnknownOneFailsTheLaunc
     EXPECT_NE(firstLayer<TitleScene>(), nullptr);
     EXPECT_EQ(firstLayer<OpeningScene>(), nullptr);
 
-    EXPECT_EQ(StartScenes::knownStartSceneNames(), (std::vector<std::string>{"opening", "title"}));
+    EXPECT_EQ(StartScenes::knownStartSceneNames(), (std::vector<std::string>{"opening", "title", "stage"}));
     EXPECT_EQ(StartScenes::createStartScene("nowhere"), nullptr);
     app.setStartSceneName("nowhere");
     EXPECT_FALSE(app.launch());
