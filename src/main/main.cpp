@@ -47,6 +47,22 @@ int refuse(const std::string& message) {
     return 2;
 }
 
+/// Takes `--stage W-D-S` out of the arguments the same way. Returns false when it has no value.
+bool takeStage(std::vector<char*>& args, std::string& stage) {
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (std::string(args[i]) != "--stage") {
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            return false;
+        }
+        stage = args[i + 1];
+        args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+        return true;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -57,6 +73,16 @@ int main(int argc, char** argv) {
     }
     if (!startScene.empty() && !StartScenes::isKnownStartScene(startScene)) {
         return refuse("unknown start scene " + startScene + "; known: " + StartScenes::knownStartSceneList());
+    }
+
+    std::string stageText;
+    int world = 0;
+    int dungeon = 0;
+    int stage = 0;
+    if (!takeStage(args, stageText) ||
+        (!stageText.empty() && !StartScenes::parseStage(stageText, world, dungeon, stage))) {
+        std::fprintf(stderr, "--stage needs world-dungeon-stage as three whole numbers, e.g. 1-1-1\n");
+        return 2;
     }
 
     engine::AppRunner runner;
@@ -75,5 +101,8 @@ int main(int argc, char** argv) {
     // The application lives as long as the process; it is never deleted.
     auto* app = new GameApplication();
     app->setStartSceneName(startScene);
+    if (!stageText.empty()) {
+        app->setStartStage(world, dungeon, stage);
+    }
     return runner.run(*app);
 }

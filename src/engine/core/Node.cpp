@@ -349,7 +349,7 @@ const AffineTransform& Node::getNodeToParentTransform() const {
         Vec2 anchor = getAnchorPointInPoints();
         t.tx = position_.x - (t.a * anchor.x + t.c * anchor.y);
         t.ty = position_.y - (t.b * anchor.x + t.d * anchor.y);
-        if (flippedX_) {
+        if (flippedX_ && mirrorsTransformWhenFlipped()) {
             // Mirror first: x -> width - x in the node's own space.
             AffineTransform mirror{-1.0f, 0.0f, 0.0f, 1.0f, contentSize_.width, 0.0f};
             t = t * mirror;

@@ -14,6 +14,9 @@ struct Color4F {
     constexpr Color4F() = default;
     constexpr Color4F(float r_, float g_, float b_, float a_) : r(r_), g(g_), b(b_), a(a_) {}
 
+    /// The engine's standard opaque grey (0.65 on every channel).
+    static constexpr Color4F grey() { return {0.65f, 0.65f, 0.65f, 1.0f}; }
+
     /// Channels clamped to 0..1 and rounded to bytes.
     Color4B toColor4B() const {
         auto byte = [](float v) {

@@ -16,6 +16,8 @@ public:
     /// The names joined by ", " (for the message on an unknown name).
     static std::string knownStartSceneList();
     static bool isKnownStartScene(const std::string& name);
+    /// Reads "W-D-S" (three whole numbers joined by "-", as --stage takes them); false otherwise.
+    static bool parseStage(const std::string& text, int& world, int& dungeon, int& stage);
     /// A new scene for `name` (autoreleased), or null for an unknown name.
     static engine::Scene* createStartScene(const std::string& name);
 };
