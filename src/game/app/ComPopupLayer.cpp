@@ -1,6 +1,5 @@
 #include "game/app/ComPopupLayer.h"
 
-#include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
@@ -13,8 +12,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "game/app/ComPopupLayerDelegate.h"
-#include "game/app/GameApplication.h"
 #include "game/app/LocalizedString.h"
+#include "game/app/UiSupport.h"
 
 namespace {
 
@@ -53,20 +52,6 @@ KindTexts textsFor(ComPopupType type) {
         return {"COM_POPUP_LOGINBONUS_TITLE", "COM_POPUP_BUTTON_LOGINBONUS"};
     }
     return {nullptr, nullptr};
-}
-
-float layoutFactor() {
-    GameApplication* app = GameApplication::getInstance();
-    return app ? app->getPosAdjust() : 1.0f;
-}
-
-bool isJapanese() {
-    GameApplication* app = GameApplication::getInstance();
-    return app ? app->getIsJapanese() : true;
-}
-
-void playEffect(const char* file) {
-    engine::AudioEngine::getInstance()->playEffect(file, false, 1.0f, 0.0f, 1.0f);
 }
 
 } // namespace
@@ -110,7 +95,7 @@ bool ComPopupLayer::init() {
 float ComPopupLayer::messageSizeFor(ComPopupType type) {
     switch (type) {
     case ComPopupType::ConfirmChange:
-        return isJapanese() ? kMessageSize : kMessageSize * 0.8f;
+        return UiSupport::isJapanese() ? kMessageSize : kMessageSize * 0.8f;
     case ComPopupType::Unlock:
         return kMessageSize * 1.2f;
     default:
@@ -120,7 +105,7 @@ float ComPopupLayer::messageSizeFor(ComPopupType type) {
 
 void ComPopupLayer::setup(ComPopupType type, const std::string& message) {
     const engine::Size win = engine::Director::getInstance()->getWinSize();
-    const float f = layoutFactor();
+    const float f = UiSupport::layoutFactor();
     const float windowHeight = 3.0f * win.height / 7.0f;
 
     // Window node: its origin is the screen centre.
@@ -229,7 +214,7 @@ void ComPopupLayer::onOkTouched() {
         return;
     }
     engine::RefPtr<ComPopupLayer> keepAlive(this); // the delegate may remove the dialog itself
-    playEffect("click.mp3");
+    UiSupport::playEffect("click.mp3");
     if (delegate_) {
         delegate_->comPopupFeedback(true);
     }
@@ -240,7 +225,7 @@ void ComPopupLayer::onCloseTouched() {
     if (!beginClosing()) {
         return;
     }
-    playEffect("cancel.mp3");
+    UiSupport::playEffect("cancel.mp3");
     engine::WeakPtr<ComPopupLayer> self(this);
     window_->runAction(engine::Sequence::create({engine::ScaleTo::create(0.0f, 1.0f, 1.0f),
                                                  engine::ScaleTo::create(kCloseSquashSeconds, 1.0f, 0.0f),

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/core/Geometry.h"
+
+#include <functional>
+
+namespace engine {
+class Node;
+class Widget;
+} // namespace engine
+
+/// Small shared steps of the game's screens: the one-shot sound of a button, the blinking of a marker
+/// and the application's layout values read with safe defaults. Main thread only.
+class UiSupport {
+public:
+    /// A one-shot effect at pitch 1.0, pan 0 and gain 1.0 (no loop).
+    static void playEffect(const char* file);
+    /// The layout factor of the running application; 1 before there is one.
+    static float layoutFactor();
+    /// True on a Japanese device, and before there is an application.
+    static bool isJapanese();
+    /// The window size in points.
+    static engine::Size winSize();
+    /// Blinks `node` forever, `blinksPerSecond` times each second.
+    static void blinkForever(engine::Node* node, int blinksPerSecond);
+    /// Runs `action` when a touch that pressed `widget` is released on it; other phases are ignored.
+    static void onRelease(engine::Widget* widget, std::function<void()> action);
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/core/Layer.h"
+
+namespace engine {
+class Scene;
+} // namespace engine
+
+/// Stand-in until its own screen is built: a scene with one empty layer of this class.
+class PicturebookSelectScene : public engine::Layer {
+public:
+    static engine::Scene* createScene();
+    static PicturebookSelectScene* create();
+
+protected:
+    friend class StandInScreen;
+    PicturebookSelectScene() = default;
+};

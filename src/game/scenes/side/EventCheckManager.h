@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string_view>
+
+class EventCheckDelegate;
+
+/// Asks the operator's web server which promotion event is running and hands the number to its
+/// delegate.
+///
+/// Lifetime: a plain object shared between its owner and the request in flight, so it lives until
+/// its reply handler has run even when the owner lets go first. An owner that dies before the reply
+/// calls setDelegate(nullptr): the late reply then reaches nobody. Main thread only.
+class EventCheckManager : public std::enable_shared_from_this<EventCheckManager> {
+public:
+    /// The page of the running event, below the server's base address.
+    static constexpr const char* kEventPage = "quimbelevent.html";
+
+    /// A checker with no delegate and value 0.
+    static std::shared_ptr<EventCheckManager> create();
+    virtual ~EventCheckManager() = default;
+
+    virtual EventCheckDelegate* getDelegate() const { return delegate_; }
+    /// Not owned; null detaches.
+    virtual void setDelegate(EventCheckDelegate* delegate) { delegate_ = delegate; }
+
+    /// Sends one GET for the event page and returns at once. A readable reply (whatever its status)
+    /// becomes the value and is told to the delegate; a failed request, an unreadable body or no
+    /// server setting tells nothing.
+    void getEventId();
+    /// Tells the delegate, when there is one, the last value.
+    void eventCallback();
+    int getValue() const { return value_; }
+
+    /// A body read as a decimal int the way strtol reads it (leading blanks, a sign, digits up to
+    /// the first other character); nothing when no digit comes first or the number leaves the int range.
+    static std::optional<int> readNumber(std::string_view body);
+
+protected:
+    EventCheckManager() = default;
+
+private:
+    EventCheckDelegate* delegate_ = nullptr;
+    int value_ = 0;
+};
