@@ -33,7 +33,7 @@ constexpr float kNewOutline = 2.0f;
 constexpr float kLineRadius = 4.0f;
 constexpr uint8_t kButtonOpacity = 200;
 constexpr int kNewBlinksPerSecond = 2;
-constexpr int kCompleteBoxSmall = 1;
+constexpr CompleteBoxType kCompleteBoxSmall = COMPLETE_BOX_TYPE_SMALL;
 constexpr float kCloudSeconds[DungeonSelectMapLayer::kCloudCount] = {15.0f, 18.0f, 22.0f, 17.0f, 14.0f};
 /// Steeper than this (radians) a route line leaves and enters its buttons through their tops.
 constexpr float kSteepAngle = 0.7f;
