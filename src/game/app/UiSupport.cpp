@@ -2,8 +2,12 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
+#include "engine/core/KeyValueStore.h"
+#include "engine/core/Log.h"
 #include "engine/core/actions/Blink.h"
 #include "engine/core/actions/RepeatForever.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
 #include "engine/ui/Widget.h"
 #include "game/app/GameApplication.h"
 
@@ -41,4 +45,40 @@ void UiSupport::onRelease(engine::Widget* widget, std::function<void()> action) 
                 action();
             }
         });
+}
+
+void UiSupport::replaceImage(engine::Sprite* sprite, const std::string& file) {
+    if (!sprite) {
+        return;
+    }
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    engine::Texture* texture = cache->addImage(file);
+    if (!texture) {
+        // Strict mode hands out no placeholder; the sprite must never get a null texture.
+        ENGINE_LOG_WARN("ui", "picture %s is missing: the placeholder is shown", file.c_str());
+        texture = cache->placeholderTexture();
+    }
+    if (texture) {
+        sprite->setTexture(texture);
+    }
+}
+
+void UiSupport::setNearestFilter(engine::Sprite* sprite) {
+    if (engine::Texture* texture = sprite ? sprite->getTexture() : nullptr) {
+        texture->setLinearFilter(false);
+    }
+}
+
+void UiSupport::applySoundVolume(float volume) {
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    audio->setBackgroundMusicVolume(volume);
+    audio->setEffectsVolume(volume);
+    GameApplication* app = GameApplication::getInstance();
+    if (!app) {
+        return;
+    }
+    app->setIsMusic(volume);
+    engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
+    store->setFloatForKey(GameApplication::kIsMusicKey, app->getIsMusic());
+    store->flush();
 }
