@@ -2,6 +2,8 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListenerKeyboard.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/actions/Blink.h"
@@ -45,6 +47,17 @@ void UiSupport::onRelease(engine::Widget* widget, std::function<void()> action) 
                 action();
             }
         });
+}
+
+void UiSupport::onBackKey(engine::Node* owner, std::function<void()> action) {
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [action = std::move(action)](engine::KeyCode key, engine::Event*) {
+        if (key == engine::KeyCode::Back) {
+            action();
+        }
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys,
+                                                                                                  owner);
 }
 
 void UiSupport::replaceImage(engine::Sprite* sprite, const std::string& file) {

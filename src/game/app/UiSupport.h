@@ -27,6 +27,9 @@ public:
     static void blinkForever(engine::Node* node, int blinksPerSecond);
     /// Runs `action` when a touch that pressed `widget` is released on it; other phases are ignored.
     static void onRelease(engine::Widget* widget, std::function<void()> action);
+    /// Runs `action` when the device back key is released while `owner` is in the running scene (a
+    /// keyboard listener at the owner's scene-graph priority); other keys are ignored.
+    static void onBackKey(engine::Node* owner, std::function<void()> action);
     /// Gives `sprite` the picture file through the texture cache with a rectangle of the whole
     /// texture, so it takes the picture's full size; a missing file gives the cache's placeholder.
     static void replaceImage(engine::Sprite* sprite, const std::string& file);

@@ -2,8 +2,6 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
-#include "engine/core/EventListenerKeyboard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Label.h"
@@ -68,13 +66,7 @@ bool MusicListScene::init() {
         return false;
     }
     // The player takes touches, not keys: the back key leaves even while one is open.
-    auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
-        if (key == engine::KeyCode::Back) {
-            leave();
-        }
-    };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    UiSupport::onBackKey(this, [this] { leave(); });
 
     GoogleAnalytics::sendScreen(kMusicRoomScreen);
     // Whatever played before is silenced: music is heard only from the player.
