@@ -3,9 +3,6 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
-#include "engine/core/actions/CallFunc.h"
-#include "engine/core/actions/ScaleTo.h"
-#include "engine/core/actions/Sequence.h"
 #include "engine/render/DrawNode.h"
 #include "engine/render/Label.h"
 #include "engine/render/Scale9Sprite.h"
@@ -227,13 +224,11 @@ void ComPopupLayer::onCloseTouched() {
     }
     UiSupport::playEffect("cancel.mp3");
     engine::WeakPtr<ComPopupLayer> self(this);
-    window_->runAction(engine::Sequence::create({engine::ScaleTo::create(0.0f, 1.0f, 1.0f),
-                                                 engine::ScaleTo::create(kCloseSquashSeconds, 1.0f, 0.0f),
-                                                 engine::CallFunc::create([self] {
-                                                     if (ComPopupLayer* dialog = self.get()) {
-                                                         dialog->notifyCancelAndClose();
-                                                     }
-                                                 })}));
+    UiSupport::squashThen(window_, kCloseSquashSeconds, [self] {
+        if (ComPopupLayer* dialog = self.get()) {
+            dialog->notifyCancelAndClose();
+        }
+    });
 }
 
 void ComPopupLayer::notifyCancelAndClose() {

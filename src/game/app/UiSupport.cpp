@@ -7,7 +7,10 @@
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/actions/Blink.h"
+#include "engine/core/actions/CallFunc.h"
 #include "engine/core/actions/RepeatForever.h"
+#include "engine/core/actions/ScaleTo.h"
+#include "engine/core/actions/Sequence.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Widget.h"
@@ -94,4 +97,10 @@ void UiSupport::applySoundVolume(float volume) {
     engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
     store->setFloatForKey(GameApplication::kIsMusicKey, app->getIsMusic());
     store->flush();
+}
+
+void UiSupport::squashThen(engine::Node* window, float seconds, std::function<void()> done) {
+    window->runAction(engine::Sequence::create({engine::ScaleTo::create(0.0f, 1.0f, 1.0f),
+                                                engine::ScaleTo::create(seconds, 1.0f, 0.0f),
+                                                engine::CallFunc::create(std::move(done))}));
 }

@@ -15,6 +15,9 @@ class Widget;
 /// and the application's layout values read with safe defaults. Main thread only.
 class UiSupport {
 public:
+    /// The pixel font every screen writes in.
+    static constexpr const char* kFont = "PixelMplus12-Bold.ttf";
+
     /// A one-shot effect at pitch 1.0, pan 0 and gain 1.0 (no loop).
     static void playEffect(const char* file);
     /// The layout factor of the running application; 1 before there is one.
@@ -25,6 +28,9 @@ public:
     static engine::Size winSize();
     /// Blinks `node` forever, `blinksPerSecond` times each second.
     static void blinkForever(engine::Node* node, int blinksPerSecond);
+    /// Sets `window` to full scale, squashes it to zero height in `seconds` (towards its anchor), then
+    /// runs `done`. The steps are actions of the window, so they stop when the window goes.
+    static void squashThen(engine::Node* window, float seconds, std::function<void()> done);
     /// Runs `action` when a touch that pressed `widget` is released on it; other phases are ignored.
     static void onRelease(engine::Widget* widget, std::function<void()> action);
     /// Runs `action` when the device back key is released while `owner` is in the running scene (a

@@ -23,7 +23,6 @@ using engine::Vec2;
 
 namespace {
 
-constexpr const char* kFont = "PixelMplus12-Bold.ttf";
 constexpr float kNameSize = 38.0f;
 constexpr float kNameTop = 50.0f;
 constexpr float kFrameScale = 0.8f;
@@ -33,7 +32,6 @@ constexpr float kNewOutline = 2.0f;
 constexpr float kLineRadius = 4.0f;
 constexpr uint8_t kButtonOpacity = 200;
 constexpr int kNewBlinksPerSecond = 2;
-constexpr CompleteBoxType kCompleteBoxSmall = COMPLETE_BOX_TYPE_SMALL;
 constexpr float kCloudSeconds[DungeonSelectMapLayer::kCloudCount] = {15.0f, 18.0f, 22.0f, 17.0f, 14.0f};
 /// Steeper than this (radians) a route line leaves and enters its buttons through their tops.
 constexpr float kSteepAngle = 0.7f;
@@ -100,7 +98,7 @@ engine::Size DungeonSelectMapLayer::addPictures(int dungeon) {
         addChild(plate, 9);
     }
     const std::string name = AppConstant::getDungeonName(static_cast<AppConstant::DungeonType>(dungeon));
-    if (auto* label = engine::Label::createWithTTF(name, kFont, kNameSize * f)) {
+    if (auto* label = engine::Label::createWithTTF(name, UiSupport::kFont, kNameSize * f)) {
         label->setName("dungeonName");
         label->setColor(engine::Color3B::white());
         label->setAnchorPoint({0.5f, 0.5f});
@@ -297,7 +295,7 @@ void DungeonSelectMapLayer::addRoute(int dungeon, engine::Size picture) {
             lines->drawSegment(from, to, kLineRadius * f, colour);
         }
         previous = point;
-        button->setTitleFontName(kFont);
+        button->setTitleFontName(UiSupport::kFont);
         button->setTitleFontSize(kButtonTitleSize * f);
         button->setTitleColor(engine::Color3B::white());
         button->setTitleText(engine::formatString("   %d-%d", dungeon, i + 1));
@@ -307,7 +305,7 @@ void DungeonSelectMapLayer::addRoute(int dungeon, engine::Size picture) {
         stageButtons_.push_back(button);
 
         float gaugeX = point.x;
-        if (CompleteBox* gauge = CompleteBox::create(kCompleteBoxSmall)) {
+        if (CompleteBox* gauge = CompleteBox::create(COMPLETE_BOX_TYPE_SMALL)) {
             const engine::Size gaugeSize = gauge->getNodeSize();
             gaugeX = point.x - size.width / 2.1f + gaugeSize.width / 2.0f;
             gauge->setName(engine::formatString("stageGauge%d", i + 1));
@@ -325,8 +323,8 @@ void DungeonSelectMapLayer::addRoute(int dungeon, engine::Size picture) {
 
 void DungeonSelectMapLayer::addNewMark(float x, float y, float buttonHeight) {
     const float f = UiSupport::layoutFactor();
-    auto* mark =
-        engine::Label::createWithTTF("NEW", kFont, static_cast<float>(static_cast<int>(kNewSize * f)));
+    auto* mark = engine::Label::createWithTTF("NEW", UiSupport::kFont,
+                                              static_cast<float>(static_cast<int>(kNewSize * f)));
     if (!mark) {
         return;
     }

@@ -162,7 +162,7 @@ engine::Button* TitleScene::addWorldButton(engine::Button* startButton) {
     button->setPosition(startButton->getPositionX(),
                         startButton->getPositionY() - startSize.height / 2.0f - height);
     const int world = UserDataController::getWorld();
-    button->setTitleFontName(kFont);
+    button->setTitleFontName(UiSupport::kFont);
     button->setTitleFontSize(kWorldTitleSize * UiSupport::layoutFactor());
     button->setTitleText(engine::formatString(
         "W%d: %s", world, AppConstant::getWorldName(static_cast<AppConstant::WorldType>(world)).c_str()));
@@ -172,7 +172,8 @@ engine::Button* TitleScene::addWorldButton(engine::Button* startButton) {
 }
 
 void TitleScene::addStartMarker(engine::Button* startButton) {
-    auto* marker = engine::Label::createWithTTF("▶", kFont, kMarkerSize * UiSupport::layoutFactor());
+    auto* marker =
+        engine::Label::createWithTTF("▶", UiSupport::kFont, kMarkerSize * UiSupport::layoutFactor());
     if (!marker) {
         return;
     }
@@ -231,7 +232,7 @@ void TitleScene::addCreditLine() {
     const engine::Size win = UiSupport::winSize();
     const float p = UiSupport::layoutFactor();
     const std::string& credit = engine::HostServices::getInstance()->settings().creditText;
-    if (auto* label = engine::Label::createWithTTF(credit, kFont, kCreditSize * p)) {
+    if (auto* label = engine::Label::createWithTTF(credit, UiSupport::kFont, kCreditSize * p)) {
         label->setName("creditLine");
         label->setAnchorPoint({0.5f, 0.0f});
         label->setPosition(win.width / 2.0f, kCreditBottom * p);

@@ -29,7 +29,6 @@ public:
     static constexpr const char* kLastLoginDayKey = "LAST_LOGIN_DAY";
     /// A bonus needs strictly more than this many seconds since the last one.
     static constexpr int64_t kLoginPeriodSeconds = 86400;
-    static constexpr const char* kFont = "PixelMplus12-Bold.ttf";
     static constexpr const char* kNoticeText =
         "This application doesn't correspond to anything but Japanese. Please make the linguistic setting "
         "of setting Japanese and restart application.";

@@ -4,9 +4,6 @@
 #include "engine/core/Director.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/TemplateFiller.h"
-#include "engine/core/actions/CallFunc.h"
-#include "engine/core/actions/ScaleTo.h"
-#include "engine/core/actions/Sequence.h"
 #include "engine/render/DrawNode.h"
 #include "engine/render/Label.h"
 #include "engine/render/Scale9Sprite.h"
@@ -25,7 +22,6 @@
 namespace {
 
 constexpr uint8_t kVeilOpacity = 230;
-constexpr const char* kFont = "PixelMplus12-Bold.ttf";
 constexpr float kMargin = 30.0f;
 constexpr float kTitleSize = 38.0f;
 constexpr float kRuleInset = 24.0f;
@@ -97,8 +93,8 @@ void WorldChangePopupLayer::setup(int clearedWorlds) {
 
     float titleY = frameHeight / 2.0f;
     float titleHeight = 0.0f;
-    if (auto* title =
-            engine::Label::createWithTTF(LocalizedString("WORLD_CHANGE_TITLE", ""), kFont, kTitleSize * p)) {
+    if (auto* title = engine::Label::createWithTTF(LocalizedString("WORLD_CHANGE_TITLE", ""),
+                                                   UiSupport::kFont, kTitleSize * p)) {
         titleHeight = title->getContentSize().height;
         titleY = frameHeight / 2.0f - 1.5f * titleHeight;
         title->setAnchorPoint({0.5f, 0.5f});
@@ -135,7 +131,7 @@ engine::Button* WorldChangePopupLayer::addWorldButton(int world, float y, const 
     button->setScale9Enabled(true);
     button->setContentSize(engine::Size(2.0f * win.width / 3.0f, kButtonHeight * p));
     button->setPosition(0.0f, y);
-    button->setTitleFontName(kFont);
+    button->setTitleFontName(UiSupport::kFont);
     button->setTitleFontSize(kButtonTitleSize * p);
     button->setTitleText(title);
     UiSupport::onRelease(button, [this, world] { onWorldTouched(world); });
@@ -146,7 +142,8 @@ engine::Button* WorldChangePopupLayer::addWorldButton(int world, float y, const 
 void WorldChangePopupLayer::addCurrentWorldMarker(engine::Button* const worlds[3]) {
     const int current = UserDataController::getWorld();
     engine::Button* at = (current >= 1 && current <= 3) ? worlds[current - 1] : worlds[0];
-    auto* marker = engine::Label::createWithTTF("▶", kFont, kMarkerSize * UiSupport::layoutFactor());
+    auto* marker =
+        engine::Label::createWithTTF("▶", UiSupport::kFont, kMarkerSize * UiSupport::layoutFactor());
     if (!marker) {
         return;
     }
@@ -184,13 +181,11 @@ void WorldChangePopupLayer::onWorldTouched(int world) {
 void WorldChangePopupLayer::onCancelTouched() {
     UiSupport::playEffect("cancel.mp3");
     engine::WeakPtr<WorldChangePopupLayer> self(this);
-    container_->runAction(engine::Sequence::create({engine::ScaleTo::create(0.0f, 1.0f, 1.0f),
-                                                    engine::ScaleTo::create(kCloseSquashSeconds, 1.0f, 0.0f),
-                                                    engine::CallFunc::create([self] {
-                                                        if (WorldChangePopupLayer* popup = self.get()) {
-                                                            popup->removeFromParent();
-                                                        }
-                                                    })}));
+    UiSupport::squashThen(container_, kCloseSquashSeconds, [self] {
+        if (WorldChangePopupLayer* popup = self.get()) {
+            popup->removeFromParent();
+        }
+    });
 }
 
 void WorldChangePopupLayer::comPopupFeedback(bool ok) {

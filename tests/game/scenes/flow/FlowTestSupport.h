@@ -46,7 +46,7 @@ protected:
         engine::Clock::destroyInstance();
     }
 
-    /// The launch in `language`, then the running screen replaced by `scene` when one is given.
+    /// The game launched in `language` (a fresh save opens the opening), and one pass.
     void launch(const std::string& language = "ja") {
         app.setLanguageCode(language);
         ASSERT_TRUE(app.launch());

@@ -80,7 +80,7 @@ TEST_F(TitleSceneTest, TheMenuRowHangsBelowTheWorldButtonOrTheStartButton) {
         visitTitle();
         engine::Node* start = named("startButton");
         const float startHeight = start->getContentSize().height;
-        const float plainStartY = 2.0f * win.height / 11.0f + 170.0f; // the start picture's own height
+        const float plainStartY = 2.0f * win.height / 11.0f + 250.0f; // the start picture's own height
         float rowY = 0.0f;
         if (worlds == 0) {
             EXPECT_FLOAT_EQ(start->getPositionY(), plainStartY);

@@ -19,6 +19,27 @@
 #include <string>
 #include <vector>
 
+/// Forgets every process-wide service the actor tests touch.
+inline void resetActorServices() {
+    SqlHelper::destroyInstance();
+    engine::AudioEngine::destroyInstance();
+    engine::SpriteFrameCache::destroyInstance();
+    engine::TextureCache::destroyInstance();
+    engine::FileUtils::destroyInstance();
+}
+
+/// The asset pack with the fixture catalogue in front of the shipped one, and a fresh save in `data`.
+inline void useActorFiles(const std::string& data) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setAssetRoot(FENNARU_TEST_ASSET_DIR);
+    files->addSearchPath(FENNARU_ACTOR_FIXTURE_DB);
+    for (const char* folder : kAssetFolders) {
+        files->addSearchPath(folder);
+    }
+    files->addSearchPath(FENNARU_ACTOR_FIXTURES);
+    files->setWritablePath(data);
+}
+
 /// A stage-like world for the actor tests: the test driver with a running scene and a layer standing
 /// in for the stage map, the shipped asset pack with the fixture catalogue (fixtures/actor_rows.sql)
 /// in front of the shipped one, a fresh save, the common stage sheet, the fixture monster sheet, a
@@ -26,15 +47,8 @@
 class ActorTest : public ::testing::Test {
 protected:
     ActorTest() {
-        resetServices();
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        files->setAssetRoot(FENNARU_TEST_ASSET_DIR);
-        files->addSearchPath(FENNARU_ACTOR_FIXTURE_DB);
-        for (const char* folder : kAssetFolders) {
-            files->addSearchPath(folder);
-        }
-        files->addSearchPath(FENNARU_ACTOR_FIXTURES);
-        files->setWritablePath(scratch.path());
+        resetActorServices();
+        useActorFiles(scratch.path());
         auto backend = std::make_unique<engine::RecordingAudioBackend>();
         audio = backend.get();
         engine::AudioEngine::getInstance()->setBackend(std::move(backend));
@@ -51,7 +65,7 @@ protected:
 
     ~ActorTest() override {
         RandomSource::setSource({});
-        resetServices();
+        resetActorServices();
     }
 
     /// Loads the sheets of a dungeon as the stage building does.
@@ -78,14 +92,6 @@ protected:
             names.push_back(play.file);
         }
         return names;
-    }
-
-    static void resetServices() {
-        SqlHelper::destroyInstance();
-        engine::AudioEngine::destroyInstance();
-        engine::SpriteFrameCache::destroyInstance();
-        engine::TextureCache::destroyInstance();
-        engine::FileUtils::destroyInstance();
     }
 
     ScratchFolder scratch;

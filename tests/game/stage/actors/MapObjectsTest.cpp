@@ -135,34 +135,22 @@ TEST_F(MapObjectsTest, WalkwayTilesFollowItsTypeAndFlags) {
         engine::Rect rect;
     };
     const engine::Vec2 p = kStagePoint;
+    const MovingWalkwayType up = MOVING_WALKWAY_TYPE_UP, right = MOVING_WALKWAY_TYPE_RIGHT;
+    const MovingWalkwayType down = MOVING_WALKWAY_TYPE_DOWN, left = MOVING_WALKWAY_TYPE_LEFT;
     const Case cases[] = {
         // Down, 4 squares high: two fewer tiles, shifted a width right and 0.75 of it up.
-        {MOVING_WALKWAY_TYPE_DOWN, {32, 128}, false, false, 2, 90.0f, {48.0f, 19.2f + 24.0f}, {p, {32, 128}}},
-        {MOVING_WALKWAY_TYPE_DOWN, {32, 128}, true, false, 3, 90.0f, {16.0f, 19.2f - 9.6f}, {p, {32, 128}}},
-        {MOVING_WALKWAY_TYPE_DOWN,
-         {32, 128},
-         false,
-         true,
-         1,
-         90.0f,
-         {48.0f, 19.2f + 24.0f + 256.0f},
-         {p, {32, 128}}},
+        {down, {32, 128}, false, false, 2, 90.0f, {48.0f, 19.2f + 24.0f}, {p, {32, 128}}},
+        {down, {32, 128}, true, false, 3, 90.0f, {16.0f, 19.2f - 9.6f}, {p, {32, 128}}},
+        {down, {32, 128}, false, true, 1, 90.0f, {48.0f, 19.2f + 24.0f + 256.0f}, {p, {32, 128}}},
         // Up: the rectangle starts a width lower and is 1.5 widths taller.
-        {MOVING_WALKWAY_TYPE_UP,
-         {32, 128},
-         false,
-         false,
-         4,
-         -90.0f,
-         {16.0f, 19.2f + 16.0f},
-         {100, 36, 32, 176}},
-        {MOVING_WALKWAY_TYPE_RIGHT, {128, 32}, false, false, 4, 0.0f, {16.0f, 6.4f}, {p, {128, 32}}},
-        {MOVING_WALKWAY_TYPE_RIGHT, {128, 32}, false, true, 3, 0.0f, {32.0f, 6.4f + 64.0f}, {p, {128, 32}}},
-        {MOVING_WALKWAY_TYPE_LEFT, {128, 32}, false, false, 4, 180.0f, {16.0f, 6.4f}, {p, {128, 32}}},
+        {up, {32, 128}, false, false, 4, -90.0f, {16.0f, 19.2f + 16.0f}, {100, 36, 32, 176}},
+        {right, {128, 32}, false, false, 4, 0.0f, {16.0f, 6.4f}, {p, {128, 32}}},
+        {right, {128, 32}, false, true, 3, 0.0f, {32.0f, 6.4f + 64.0f}, {p, {128, 32}}},
+        {left, {128, 32}, false, false, 4, 180.0f, {16.0f, 6.4f}, {p, {128, 32}}},
         {MovingWalkwayType(9), {128, 32}, false, false, 4, 0.0f, {16.0f, 6.4f}, {p, {128, 32}}},
         // Counts of 0 or below lay nothing; the rectangle still answers.
-        {MOVING_WALKWAY_TYPE_DOWN, {32, 32}, false, false, 0, 0.0f, {}, {p, {32, 32}}},
-        {MOVING_WALKWAY_TYPE_RIGHT, {0, 32}, false, true, 0, 0.0f, {}, {p, {0, 32}}},
+        {down, {32, 32}, false, false, 0, 0.0f, {}, {p, {32, 32}}},
+        {right, {0, 32}, false, true, 0, 0.0f, {}, {p, {0, 32}}},
     };
     for (const Case& c : cases) {
         MovingWalkwayObject* walkway =
