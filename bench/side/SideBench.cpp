@@ -2,7 +2,8 @@
 // to their targets:
 // - the credits' per-frame update with every credits row, and the whole 88.5 s roll;
 // - the opening's and the epilogue's whole timelines;
-// - building the music room with every track listed, and a manual page turn.
+// - building the music room with every track listed, and a manual page turn;
+// - one frame of the opening drawn on the headless renderer.
 //
 //   side_bench
 
@@ -10,6 +11,8 @@
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Scene.h"
 #include "engine/host/HostServices.h"
+#include "engine/render/HeadlessPlatform.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/testing/TestDriver.h"
 #include "game/app/GameApplication.h"
 #include "game/app/TZButton.h"
@@ -22,6 +25,7 @@
 #include "game/scenes/side/MusicListScene.h"
 #include "game/scenes/side/OpeningScene.h"
 
+#include <SDL.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -127,6 +131,37 @@ void benchMusicRoomAndManual(engine::TestDriver& driver) {
     std::printf("%-58s %9.4f ms\n", "  of which a pass without a tap", pass);
 }
 
+/// The opening drawn every frame on the headless renderer (the runner's path).
+void benchOpeningFrames() {
+    auto platform = engine::HeadlessPlatform::create(640, 1136, engine::HeadlessPlatform::Backend::Auto);
+    if (!platform) {
+        std::printf("no headless renderer: the drawn opening frame is not measured\n");
+        return;
+    }
+    engine::Director* director = engine::Director::createInstance(*platform);
+    director->setDrawEachPass(false);
+    {
+        GameApplication app;
+        app.setLanguageCode("ja");
+        app.launch();
+        engine::SdlRenderer& renderer = platform->sdlRenderer();
+        director->replaceScene(OpeningScene::createScene());
+        director->mainLoopPass(engine::Director::kFrameSeconds);
+        const double frame = medianMs(600, [&] {
+            director->mainLoopPass(engine::Director::kFrameSeconds);
+            director->drawScene();
+            // Waits until the frame's pixels exist, so the draw is inside the figure.
+            uint32_t pixel = 0;
+            SDL_Rect one{0, 0, 1, 1};
+            SDL_SetRenderTarget(renderer.sdlRenderer(), renderer.frameTexture());
+            SDL_RenderReadPixels(renderer.sdlRenderer(), &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+        });
+        std::printf("headless renderer: %s\n", renderer.driverName().c_str());
+        report("one drawn frame of the opening (median)", frame, 4.0);
+    }
+    engine::Director::destroyInstance();
+}
+
 } // namespace
 
 int main() {
@@ -159,6 +194,7 @@ int main() {
         app.setCurrentChallengeStageInfo(stage);
         benchCredits(driver);
     }
+    benchOpeningFrames();
     engine::HostServices::destroyInstance();
     fs::remove_all(folder);
     return 0;
