@@ -16,6 +16,7 @@
 #include "engine/testing/TestDriver.h"
 #include "game/app/GameApplication.h"
 #include "game/app/TZButton.h"
+#include "game/data/SqlConnection.h"
 #include "game/data/StageClearController.h"
 #include "game/scenes/flow/ResultScene.h"
 #include "game/scenes/flow/TitleScene.h"
@@ -81,7 +82,19 @@ template <class T> int runUntilScene(engine::TestDriver& driver, int maxFrames) 
     return passes;
 }
 
+/// Fills the credits to 25 rows (52 labels with the top title and "The End").
+void fillCreditsRows() {
+    SqlConnection master(DBType::Master);
+    const int rows = master.firstInt("select count(*) from ending", 0);
+    for (int id = rows + 1; id <= 25; ++id) {
+        master.execute("insert into ending (id, title_jp, title_en, position_type, name_type) values (" +
+                       std::to_string(1000 + id) + ", 'スタッフ', 'Staff', " + std::to_string(id % 3) +
+                       ", '1,2')");
+    }
+}
+
 void benchCredits(engine::TestDriver& driver) {
+    fillCreditsRows();
     driver.runScene(EndingScene::createScene(0.25f, 0.75f, {}, {}, {}, {}, {}));
     auto* credits = driver.findByType<EndingScene>();
     std::printf("credits: %zu labels in the roll\n", credits->getLabels().size());
