@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # toolchain and test tools
-  g++ cmake ninja-build pkg-config git ca-certificates
+  g++ cmake ninja-build pkg-config git ca-certificates clang-format-14
   libgtest-dev libgmock-dev libbenchmark-dev
   # libraries the engine and the game link
   libsqlite3-dev zlib1g-dev libpng-dev libpugixml-dev libcurl4-openssl-dev libfreetype-dev

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors and runs every test; then builds the
-# tests again under AddressSanitizer and UndefinedBehaviorSanitizer and runs them once more.
+# Installs what is missing, checks the format of every C++ file, builds with warnings as errors and
+# runs every test; then builds the tests again under AddressSanitizer and UndefinedBehaviorSanitizer
+# and runs them once more.
 # Exits non-zero on any failure. Set FENNARU_SKIP_ASAN=1 to skip the sanitizer pass.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/deps.sh
+bash scripts/check-format.sh
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 
 cmake --preset ci >/dev/null

@@ -18,7 +18,6 @@ uint64_t Node::s_sceneGraphVersion = 1;
 uint64_t Node::s_nextOrderOfArrival = 0;
 
 namespace {
-constexpr float kPi = 3.14159265358979323846f;
 
 // Exact sine and cosine for quarter turns, so a 90-degree node hits its edges exactly.
 void sinCosDegrees(float degrees, float& sine, float& cosine) {

@@ -29,11 +29,11 @@ public:
     /// The most cells one layer may hold; larger maps are refused before anything is allocated.
     static constexpr long long kMaxCellsPerLayer = 1000000;
 
-    struct Parts;
+    struct MapPieces;
 
 private:
     /// Moves the parsed pieces into a map and builds its gid index.
-    static std::shared_ptr<const TmxMapData> assemble(Parts&& parts);
+    static std::shared_ptr<const TmxMapData> assemble(MapPieces&& parts);
 };
 
 } // namespace engine

@@ -289,18 +289,20 @@ void PlayerObject::copyGrowth() {
     speed = TZMathUtils::getSpeedDisplay(arts->getMaxAttackInterval());
 }
 
-engine::RepeatForever* PlayerObject::makeRepeatForeverAnime(const std::string& name, int frames) {
+std::vector<engine::SpriteFrame*> PlayerObject::loadAnimeFrames(const std::string& name, int frames) {
     loadSheet(name);
     std::vector<engine::SpriteFrame*> found;
-    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
     for (int i = 0; i < frames; ++i) {
         std::string frameName = engine::formatString("%s_0%d.png", name.c_str(), i);
-        if (engine::SpriteFrame* frame = cache->findSpriteFrame(frameName)) {
+        if (engine::SpriteFrame* frame = actor_support::findFrame(frameName)) {
             found.push_back(frame);
-        } else if (reportedMissingFrames.insert(frameName).second) {
-            ENGINE_LOG_WARN(kTag, "frame '%s' not found", frameName.c_str());
         }
     }
+    return found;
+}
+
+engine::RepeatForever* PlayerObject::makeRepeatForeverAnime(const std::string& name, int frames) {
+    std::vector<engine::SpriteFrame*> found = loadAnimeFrames(name, frames);
     if (found.empty()) {
         return nullptr; // an empty animation would loop without time passing
     }
@@ -310,17 +312,7 @@ engine::RepeatForever* PlayerObject::makeRepeatForeverAnime(const std::string& n
 }
 
 engine::FiniteTimeAction* PlayerObject::makeRepeatAnime(const std::string& name, int frames, int count) {
-    loadSheet(name);
-    std::vector<engine::SpriteFrame*> found;
-    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
-    for (int i = 0; i < frames; ++i) {
-        std::string frameName = engine::formatString("%s_0%d.png", name.c_str(), i);
-        if (engine::SpriteFrame* frame = cache->findSpriteFrame(frameName)) {
-            found.push_back(frame);
-        } else if (reportedMissingFrames.insert(frameName).second) {
-            ENGINE_LOG_WARN(kTag, "frame '%s' not found", frameName.c_str());
-        }
-    }
+    std::vector<engine::SpriteFrame*> found = loadAnimeFrames(name, frames);
     auto* hide = engine::CallFunc::create([this]() { markOff(); });
     if (found.empty()) {
         // No heart to play: the mark still goes away when the heart would have ended.
@@ -344,13 +336,9 @@ void PlayerObject::showPose(const char* pose) {
     std::string frameName = userData.character != 0
                                 ? engine::formatString("%s_%s_2.png", sheetName.c_str(), pose)
                                 : engine::formatString("%s_%s.png", sheetName.c_str(), pose);
-    engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->findSpriteFrame(frameName);
+    engine::SpriteFrame* frame = actor_support::findFrame(frameName);
     if (!frame) {
-        // She keeps her last picture (or none) and still walks and collides as a point.
-        if (reportedMissingFrames.insert(frameName).second) {
-            ENGINE_LOG_WARN(kTag, "pose frame '%s' not found", frameName.c_str());
-        }
-        return;
+        return; // she keeps her last picture (or none) and still walks and collides as a point
     }
     sprite->setSpriteFrame(frame);
     setNearest(sprite);
@@ -817,7 +805,6 @@ void PlayerObject::reviveStanding() {
     showPose("stand");
     arts->startMoveAction();
     arts->getSprite()->setVisible(true);
-    gameOverNotified = false;
 }
 
 // ---- combat -------------------------------------------------------------------------------------
@@ -1142,8 +1129,7 @@ bool PlayerObject::isDead() {
 }
 
 void PlayerObject::notifyGameOver() {
-    if (delegate && !gameOverNotified) {
-        gameOverNotified = true;
+    if (delegate) {
         delegate->showGameOver();
     }
 }

@@ -15,7 +15,6 @@
 
 #include <functional>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -274,6 +273,8 @@ private:
     /// Her picture at the node's origin, white, rotation 0, visible.
     void resetPicture();
     void setNearest(engine::Sprite* picture) const;
+    /// Loads the sheet "<name>.plist" once and returns its frames "<name>_0<i>.png" that exist.
+    std::vector<engine::SpriteFrame*> loadAnimeFrames(const std::string& name, int frames);
     void placeCompanions(float petY, float dustY, float markY);
     float behindSign() const;
     void flashRed();
@@ -377,8 +378,4 @@ private:
     float petDistance = 50.0f;
     float dustDistance = 100.0f;
     float markHeight = 50.0f;
-
-    bool gameOverNotified = false;
-    /// Frame names already reported missing (one log line each).
-    std::set<std::string> reportedMissingFrames;
 };

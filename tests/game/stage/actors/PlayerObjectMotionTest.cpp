@@ -293,7 +293,10 @@ TEST_F(PlayerObjectMotionTest, WallsTurnHerPetDustAndWeapon) {
     EXPECT_FLOAT_EQ(heroine->getDust()->getPositionY(), y - 100.0f);
     EXPECT_FLOAT_EQ(heroine->getMark()->getPositionY(), y - 50.0f + 50.0f);
     heroine->setSheepAction(0.0f, 0.0f, 0.0f);
+    heroine->setSheepAction(0.0f, 0.0f, 0.0f);
     EXPECT_FLOAT_EQ(heroine->getSheep()->getPositionY(), 0.0f);
+    EXPECT_EQ(heroine->getSheep()->getNumberOfRunningActions(), 1u) << "the hop restarts, it does not stack";
+    EXPECT_EQ(heroine->getDust()->getNumberOfRunningActions(), 1u);
     heroine->dustOff();
     EXPECT_FALSE(heroine->getDust()->isVisible());
     heroine->startFallAction();

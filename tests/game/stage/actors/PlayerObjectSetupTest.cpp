@@ -121,6 +121,10 @@ TEST_F(PlayerObjectSetupTest, MirroredSheIsFollowedOnHerRight) {
         EXPECT_EQ(weapon->getParent(), heroine->getSprite());
         EXPECT_EQ(weapon->getLocalZOrder(), -1);
         EXPECT_FLOAT_EQ(weapon->getRotation(), c.flipX ? 325.0f : 35.0f);
+        // Her weapon is held on the side she faces, whichever way she faces.
+        engine::Vec2 grip = heroine->getSprite()->convertToWorldSpace(weapon->getPosition());
+        engine::Vec2 body = heroine->getSprite()->convertToWorldSpaceAR({0.0f, 0.0f});
+        EXPECT_EQ(grip.x < body.x, c.flipX) << "grip " << grip.x << " body " << body.x;
     }
 }
 
