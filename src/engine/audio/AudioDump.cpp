@@ -20,6 +20,12 @@ void writeAudioDump(const AudioEngine& audio, JsonWriter& writer) {
         writer.value(file);
     }
     writer.endArray();
+    writer.key("effectFrames");
+    writer.beginArray();
+    for (uint64_t frame : audio.effectFrames()) {
+        writer.value(static_cast<unsigned long long>(frame));
+    }
+    writer.endArray();
     writer.endObject();
 }
 

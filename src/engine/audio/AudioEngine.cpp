@@ -2,6 +2,7 @@
 
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/InstanceSlot.h"
 #include "engine/core/Log.h"
@@ -17,6 +18,16 @@ constexpr const char* kTag = "audio";
 
 std::string resolveThroughFileUtils(const std::string& file) {
     return FileUtils::getInstance()->fullPathForFilename(file);
+}
+
+/// The frame number a dump written after the current pass carries: inside a pass the count has not
+/// yet been raised for it.
+uint64_t dumpFrameNow() {
+    Director* director = Director::getInstanceIfExists();
+    if (!director) {
+        return 0;
+    }
+    return director->getTotalFrames() + (director->isInPass() ? 1 : 0);
 }
 
 } // namespace
@@ -180,6 +191,7 @@ int AudioEngine::playEffect(const std::string& file, bool loop, float pitch, flo
     int id = backend_->playEffect(source, loop, std::clamp(gain, 0.0f, 1.0f), std::clamp(pan, -1.0f, 1.0f));
     if (id != kInvalidEffectId) {
         effectsPlayed_.push_back(file);
+        effectFrames_.push_back(dumpFrameNow());
     }
     return id;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioBackend.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
@@ -85,6 +86,9 @@ public:
     bool isMusicPaused() const { return musicState_ == MusicState::Paused; }
     /// Every effect file that started playing, in order.
     const std::vector<std::string>& effectsPlayed() const { return effectsPlayed_; }
+    /// For each entry of effectsPlayed(), the frame number of the first dump that lists it: the
+    /// Director's pass count after the pass the effect started in (before any pass: the count then).
+    const std::vector<uint64_t>& effectFrames() const { return effectFrames_; }
 
 private:
     enum class MusicState { Stopped, Playing, Paused };
@@ -106,6 +110,7 @@ private:
     float musicVolume_ = 1.0f;
     float effectsVolume_ = 1.0f;
     std::vector<std::string> effectsPlayed_;
+    std::vector<uint64_t> effectFrames_;
     std::set<std::string> reportedMissing_;
     bool pitchReported_ = false;
 };

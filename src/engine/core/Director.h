@@ -115,6 +115,8 @@ public:
     bool isDrawEachPass() const { return drawEachPass_; }
     /// Passes run so far.
     uint64_t getTotalFrames() const { return totalFrames_; }
+    /// True while mainLoopPass runs (between its input phase and its pool drain).
+    bool isInPass() const { return inPass_; }
     /// Clear colour for drawScene (default opaque black).
     void setClearColor(Color4B color) { clearColor_ = color; }
 

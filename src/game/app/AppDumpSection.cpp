@@ -5,6 +5,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/JsonWriter.h"
 #include "game/app/GameApplication.h"
+#include "game/stage/StageScene.h"
 
 namespace {
 
@@ -46,4 +47,5 @@ void AppDumpSection::registerSection() {
     DumpSections::add("isMusic", [](JsonWriter& w) { w.value(app() ? app()->getIsMusic() : 1.0f); });
     DumpSections::add("currentChallengeStageInfo", writeStage);
     DumpSections::add("searchPaths", writeSearchPaths);
+    DumpSections::add("stage", [](JsonWriter& w) { StageScene::writeDump(w); });
 }

@@ -7,13 +7,16 @@
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/StringFormat.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "game/app/AppConstant.h"
 #include "game/app/AppDumpSection.h"
 #include "game/app/AssetFolders.h"
 #include "game/app/GoogleAnalytics.h"
+#include "game/app/LocalizedString.h"
 #include "game/app/StartScenes.h"
 #include "game/data/SqlHelper.h"
 #include "game/data/TalkManageController.h"
@@ -197,9 +200,24 @@ void GameApplication::runFirstScene() {
     engine::Director::getInstance()->runWithScene(scene);
 }
 
+void GameApplication::setStartStage(int world, int dungeon, int stage) {
+    hasStartStage_ = true;
+    startStage_.worldId = world;
+    startStage_.dungeonId = dungeon;
+    startStage_.stageId = stage;
+    startSceneName_ = "stage";
+}
+
 bool GameApplication::applyStartScene() {
     if (startSceneName_.empty()) {
         return true;
+    }
+    if (hasStartStage_) {
+        // Named only now: the string table is loaded.
+        ChallengeStageInfo info = startStage_;
+        info.dungeonName = AppConstant::getDungeonName(static_cast<AppConstant::DungeonType>(info.dungeonId));
+        info.stageName = engine::formatString("%s %d", LocalizedString("DUNGEON_SUB_NAME", ""), info.stageId);
+        setCurrentChallengeStageInfo(info);
     }
     engine::Scene* scene = StartScenes::createStartScene(startSceneName_);
     if (!scene) {

@@ -110,6 +110,9 @@ public:
     /// of this name (see StartScenes). "" (the default) keeps the game's choice.
     void setStartSceneName(const std::string& name) { startSceneName_ = name; }
     const std::string& getStartSceneName() const { return startSceneName_; }
+    /// Test tooling (--stage W-D-S): after the launch, make (world, dungeon, stage) the current stage,
+    /// named as the dungeon map names it, and open the "stage" start scene.
+    void setStartStage(int world, int dungeon, int stage);
 
     // The boss screenshot, kept until the result screen shows it.
     /// Posts the capture to the main loop and returns at once; it runs on the next pass.
@@ -151,6 +154,8 @@ private:
     bool applyStartScene();
 
     std::string startSceneName_;
+    bool hasStartStage_ = false;
+    ChallengeStageInfo startStage_;
     bool launched_ = false;
     /// Posted captures hold a weak handle to this, so one that outlives the object does nothing.
     std::shared_ptr<int> lifeToken_ = std::make_shared<int>(0);

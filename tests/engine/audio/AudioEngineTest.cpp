@@ -6,6 +6,7 @@
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/JsonWriter.h"
 #include "engine/core/Log.h"
+#include "engine/testing/TestDriver.h"
 
 #include <cmath>
 #include <functional>
@@ -357,4 +358,23 @@ TEST(AudioInstance, TheProcessEngineStartsSilentAndDumpsThroughTheInstanceForm) 
     AudioEngine::destroyInstance();
     EXPECT_TRUE(AudioEngine::getInstance()->effectsPlayed().empty()) << "a destroyed instance starts clean";
     AudioEngine::destroyInstance();
+}
+
+TEST_F(RecordingAudio, EffectFramesNameTheFirstDumpThatListsEachEffect) {
+    TestDriver driver;
+    audio->playEffect("before.wav"); // before any pass: the dump at frame 0 lists it
+    driver.director().postTask([this] { audio->playEffect("first_pass.wav"); });
+    driver.step(); // pass 0 plays it; the dump after that pass says frame 1
+    driver.step(2);
+    driver.director().postTask([this] { audio->playEffect("fourth_pass.wav"); });
+    driver.step();
+
+    EXPECT_EQ(audio->effectsPlayed(),
+              (std::vector<std::string>{"before.wav", "first_pass.wav", "fourth_pass.wav"}));
+    EXPECT_EQ(audio->effectFrames(), (std::vector<uint64_t>{0, 1, 4}));
+
+    JsonWriter writer;
+    writeAudioDump(*audio, writer);
+    nlohmann::json dump = nlohmann::json::parse(writer.str());
+    EXPECT_EQ(dump["effectFrames"], nlohmann::json::parse("[0, 1, 4]"));
 }

@@ -168,6 +168,14 @@ TEST_F(TalkLayerTest, EndingTwiceInOnePassRecordsOneRowAndCallsOnce) {
         EXPECT_EQ(opener->endedTalks, std::vector<int>{9102});
         EXPECT_EQ(seenRows().size(), 1u);
     }
+    // An opener that ends the talk itself from its own code.
+    TalkManageController::deleteAll();
+    opener->endedTalks.clear();
+    TalkLayer* talk = open(9101);
+    talk->finishTalk();
+    talk->finishTalk();
+    EXPECT_EQ(opener->endedTalks, std::vector<int>{9101});
+    EXPECT_EQ(seenRows().size(), 1u);
 }
 
 TEST_F(TalkLayerTest, ATalkOpenedAgainAfterItWasSeenPlaysAndAddsARow) {
