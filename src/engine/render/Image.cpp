@@ -20,8 +20,8 @@ namespace {
 /// output), not archives, and SDL_image's default level spent three quarters of a screenshot's
 /// time. Each row gets the "up" filter and the picture is deflated at the fastest level with
 /// run-length matching, in up to four bands of rows at once that join into one stream; an opaque
-/// picture is stored as RGB. A 640 x 1136 game frame takes a few milliseconds and some tens of
-/// kilobytes. The bytes written do not depend on the machine.
+/// picture is stored as RGB. A full portrait frame (under a million pixels) takes a few milliseconds and some
+/// tens of kilobytes. The bytes written do not depend on the machine.
 class FastPngFile {
 public:
     static bool write(const Image& image, const std::string& path, std::string& error) {
