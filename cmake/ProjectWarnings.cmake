@@ -1,7 +1,7 @@
-# fennaru_set_warnings(<target>): the project's warning set, errors when FENNARU_WERROR is on.
-function(fennaru_set_warnings target)
+# project_set_warnings(<target>): the project's warning set, errors when FENNARU_WERROR is on.
+function(project_set_warnings target)
   target_compile_options(${target} PRIVATE
-    -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Woverloaded-virtual
+    -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
     -Wformat=2 -Werror=format-security -Wimplicit-fallthrough
     # GCC 12 reports overlaps that cannot happen inside std::string's own replace and insert when
     # optimising (GCC bug 105329); the warning says nothing about our code.
@@ -9,4 +9,9 @@ function(fennaru_set_warnings target)
   if(FENNARU_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+endfunction()
+
+# The former name, for branches written before the rename.
+function(fennaru_set_warnings target)
+  project_set_warnings(${target})
 endfunction()

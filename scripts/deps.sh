@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # toolchain and test tools
-  g++ cmake ninja-build pkg-config git ca-certificates
+  g++ cmake ninja-build pkg-config git ca-certificates clang-format-14
   libgtest-dev libgmock-dev libbenchmark-dev
   # the fuzz build: clang with libFuzzer and the sanitizer runtimes
   clang-14 libclang-rt-14-dev

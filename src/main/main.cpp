@@ -2,6 +2,7 @@
 #include "engine/runner/AppRunner.h"
 #include "engine/runner/RunnerOptions.h"
 #include "game/app/GameApplication.h"
+#include "game/app/GameIdentity.h"
 #include "game/app/RandomSource.h"
 #include "game/app/StartScenes.h"
 
@@ -42,7 +43,7 @@ bool takeStartScene(std::vector<char*>& args, std::string& startScene) {
 /// A bad value of the game's own flags: what is wrong, then the usage, as the runner does for its own.
 int refuse(const std::string& message) {
     std::fprintf(stderr, "%s\n", message.c_str());
-    std::fputs(engine::RunnerOptions::usage(), stderr);
+    std::fputs(engine::RunnerOptions::usage().c_str(), stderr);
     std::fputs(kGameUsage, stderr);
     return 2;
 }
@@ -50,6 +51,9 @@ int refuse(const std::string& message) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The runner puts the game's identity in force first: even a refused flag's usage names the game.
+    engine::AppRunner runner(GameIdentity::identity());
+    runner.setExtraUsage(kGameUsage);
     std::vector<char*> args(argv, argv + argc);
     std::string startScene;
     if (!takeStartScene(args, startScene)) {
@@ -59,8 +63,6 @@ int main(int argc, char** argv) {
         return refuse("unknown start scene " + startScene + "; known: " + StartScenes::knownStartSceneList());
     }
 
-    engine::AppRunner runner;
-    runner.setExtraUsage(kGameUsage);
     if (!runner.parseArguments(static_cast<int>(args.size()), args.data())) {
         return 2;
     }

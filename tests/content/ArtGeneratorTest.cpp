@@ -20,8 +20,8 @@ TEST(ArtBook, RangesRepeatLinesAndSheetBlocks) {
                            "t", errors))
         << errors.front();
     ASSERT_EQ(book.pictures().size(), 3u);
-    EXPECT_EQ(book.pictures()[2].spec.name, "cloud_3.png");
-    EXPECT_EQ(book.pictures()[2].spec.text("hue"), "30");
+    EXPECT_EQ(book.pictures()[2].recipe.name, "cloud_3.png");
+    EXPECT_EQ(book.pictures()[2].recipe.text("hue"), "30");
     ASSERT_EQ(book.sheets().size(), 2u);
     EXPECT_EQ(book.sheets()[1].stem, "tex_2");
     EXPECT_EQ(book.sheets()[1].frames[1].text("hue"), "10");
@@ -53,10 +53,10 @@ TEST(ArtBook, ReportsBadLinesAndDuplicates) {
 }
 
 TEST(SheetPacker, FramesNeverOverlapAndStayInsideTheSheet) {
-    std::vector<PictureSpec> frames;
+    std::vector<PictureRecipe> frames;
     for (int i = 0; i < 30; ++i) {
         frames.push_back(
-            PictureSpec{"f" + std::to_string(i), 8 + (i * 7) % 40, 6 + (i * 11) % 50, "solid", {}});
+            PictureRecipe{"f" + std::to_string(i), 8 + (i * 7) % 40, 6 + (i * 11) % 50, "solid", {}});
     }
     int w = 0, h = 0;
     std::vector<PackedFrame> placed = SheetPacker::pack(frames, w, h);
@@ -77,16 +77,16 @@ TEST(SheetPacker, FramesNeverOverlapAndStayInsideTheSheet) {
     EXPECT_NE(plist.find("<key>format</key><integer>2</integer>"), std::string::npos);
 }
 
-TEST(Painter, SameSpecGivesSamePixelsAndEveryShapeDraws) {
+TEST(Painter, SameRecipeGivesSamePixelsAndEveryShapeDraws) {
     for (const std::string& shape : Painter::shapes()) {
-        PictureSpec spec{"x.png", 24, 20, shape, {{"label", "A1"}, {"symbol", "star"}}};
+        PictureRecipe recipe{"x.png", 24, 20, shape, {{"label", "A1"}, {"symbol", "star"}}};
         bool ok = false;
-        Canvas a = Painter::paint(spec, &ok);
+        Canvas a = Painter::paint(recipe, &ok);
         EXPECT_TRUE(ok) << shape;
-        EXPECT_EQ(a.rgba(), Painter::paint(spec).rgba()) << shape;
+        EXPECT_EQ(a.rgba(), Painter::paint(recipe).rgba()) << shape;
     }
     bool ok = true;
-    Painter::paint(PictureSpec{"x.png", 4, 4, "no-such-shape", {}}, &ok);
+    Painter::paint(PictureRecipe{"x.png", 4, 4, "no-such-shape", {}}, &ok);
     EXPECT_FALSE(ok);
 }
 
@@ -126,13 +126,13 @@ TEST(MapSource, PlacesObjectsOnTheWalkingRowAndFindsBrokenMaps) {
 }
 
 TEST(ToneWriter, WritesPlayableWaveHeadersOfTheAskedLength) {
-    SoundSpec music{"title.mp3", true, 2.0, "bright", 392};
+    SoundRecipe music{"title.mp3", true, 2.0, "bright", 392};
     std::vector<std::uint8_t> wav = ToneWriter::wav(music);
     ASSERT_GT(wav.size(), 44u);
     EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
     EXPECT_EQ(std::string(wav.begin() + 8, wav.begin() + 12), "WAVE");
     EXPECT_EQ(wav.size() - 44, static_cast<std::size_t>(2 * ToneWriter::kMusicRate));
-    SoundSpec effect{"click.mp3", false, 0.1, "blip", 1200};
+    SoundRecipe effect{"click.mp3", false, 0.1, "blip", 1200};
     EXPECT_EQ(ToneWriter::samples(effect).size(),
               static_cast<std::size_t>(0.1 * ToneWriter::kEffectRate) * 2);
     EXPECT_EQ(ToneWriter::wav(effect), ToneWriter::wav(effect));

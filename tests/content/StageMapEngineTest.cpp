@@ -9,9 +9,8 @@
 #include "engine/tilemap/TmxReader.h"
 #include "game/app/AssetFolders.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -35,8 +34,8 @@ protected:
 
     static std::vector<std::string> stageMapNames() {
         std::vector<std::string> names;
-        for (const auto& entry :
-             std::filesystem::recursive_directory_iterator(std::string(FENNARU_TEST_ASSET_DIR) + "/MapChip")) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(
+                 std::string(FENNARU_TEST_ASSET_DIR) + "/MapChip")) {
             if (entry.path().extension() == ".tmx") {
                 names.push_back(entry.path().filename().string());
             }

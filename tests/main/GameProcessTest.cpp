@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
@@ -46,14 +47,23 @@ TEST_F(GameProcessTest, AStopSignalEndsAHeadlessRunLikeAClosedWindow) {
         fs::path shot = folder / "end.png";
         fs::remove(dump);
         fs::remove(shot);
-        GameProcess game(folder, withBase({"--dump-tree", dump.string(), "--screenshot", shot.string()}));
-        // Without --frames the run goes on, paced to the wall clock, until it is told to stop.
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        fs::path running = folder / "running.json";
+        fs::remove(running);
+        std::string script = (folder / "script.txt").string();
+        std::ofstream(script) << "2 dump " << running.string() << "\n";
+        GameProcess game(folder, withBase({"--dump-tree", dump.string(), "--screenshot", shot.string(),
+                                           "--script", script}));
+        // Without --frames the run goes on, paced to the wall clock, until it is told to stop; the
+        // dump of frame 2 says that its frame loop runs.
+        for (int wait = 0; wait < 2000 && !fs::exists(running); ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_TRUE(fs::exists(running)) << game.err();
         game.signal(number);
         ASSERT_EQ(game.wait(std::chrono::seconds(20)), 0) << game.err();
         std::string document = readFile(dump);
         EXPECT_NE(document.find("\"frame\": "), std::string::npos) << document.substr(0, 200);
-        EXPECT_EQ(document.find("\"frame\": 0,"), std::string::npos) << "some frames ran";
+        EXPECT_EQ(document.find("\"frame\": 0,"), std::string::npos) << "the loop had run";
         EXPECT_EQ(readFile(shot).substr(1, 3), "PNG");
         EXPECT_NE(game.err().find("stop signal"), std::string::npos) << game.err();
     }

@@ -94,15 +94,15 @@ std::vector<std::string> ArtBook::expandRange(const std::string& line) {
 
 bool ArtBook::parse(const std::string& text, const std::string& source, std::vector<std::string>& errors) {
     std::istringstream in(text);
-    std::string raw;
+    std::string readLine;
     int number = 0;
     bool ok = true;
     std::vector<std::string> lines;
-    while (std::getline(in, raw)) {
-        if (!raw.empty() && raw.back() == '\r') {
-            raw.pop_back();
+    while (std::getline(in, readLine)) {
+        if (!readLine.empty() && readLine.back() == '\r') {
+            readLine.pop_back();
         }
-        lines.push_back(raw);
+        lines.push_back(readLine);
     }
     // A sheet whose stem holds "{a..b}" repeats its whole block for d = a..b, with "{d}" and
     // "{d*K}" in the block replaced first (the per-line ranges still work inside).
@@ -158,7 +158,7 @@ bool ArtBook::parseLine(const std::string& line, const std::string& where, std::
         return true;
     }
     if (verb == "sheet" && w.size() == 3 && !inSheet_) {
-        sheets_.push_back(SheetSpec{w[1], w[2], {}});
+        sheets_.push_back(SheetRecipe{w[1], w[2], {}});
         inSheet_ = true;
         return true;
     }
@@ -167,30 +167,31 @@ bool ArtBook::parseLine(const std::string& line, const std::string& where, std::
         return true;
     }
     if ((verb == "pic" && !inSheet_) || (verb == "frame" && inSheet_)) {
-        PictureSpec spec;
-        if (w.size() < 5 || !toInt(w[2], spec.width) || !toInt(w[3], spec.height) || spec.width <= 0 ||
-            spec.height <= 0 || spec.width > 4096 || spec.height > 4096) {
+        PictureRecipe recipe;
+        if (w.size() < 5 || !toInt(w[2], recipe.width) || !toInt(w[3], recipe.height) || recipe.width <= 0 ||
+            recipe.height <= 0 || recipe.width > 4096 || recipe.height > 4096) {
             errors.push_back(where + ": expected '" + verb + " <name> <w> <h> <shape> [key=value...]'");
             return false;
         }
-        spec.name = w[1];
-        spec.shape = w[4];
+        recipe.name = w[1];
+        recipe.shape = w[4];
         for (std::size_t i = 5; i < w.size(); ++i) {
             std::size_t eq = w[i].find('=');
             if (eq == std::string::npos || eq == 0) {
                 errors.push_back(where + ": parameter '" + w[i] + "' is not key=value");
                 return false;
             }
-            spec.params[w[i].substr(0, eq)] = w[i].substr(eq + 1);
+            recipe.params[w[i].substr(0, eq)] = w[i].substr(eq + 1);
         }
         if (verb == "frame") {
-            sheets_.back().frames.push_back(spec);
-        } else if (folder_.empty() && spec.params.count("folder") == 0) {
+            sheets_.back().frames.push_back(recipe);
+        } else if (folder_.empty() && recipe.params.count("folder") == 0) {
             errors.push_back(where + ": 'pic' before any 'folder'");
             return false;
         } else {
-            auto folder = spec.params.find("folder");
-            pictures_.push_back(PictureFile{folder == spec.params.end() ? folder_ : folder->second, spec});
+            auto folder = recipe.params.find("folder");
+            pictures_.push_back(
+                PictureFile{folder == recipe.params.end() ? folder_ : folder->second, recipe});
         }
         return true;
     }
@@ -205,16 +206,16 @@ std::vector<std::string> ArtBook::duplicateNames() const {
     std::map<std::string, std::set<std::string>> families;
     std::map<std::string, int> perSheet;
     for (const PictureFile& p : pictures_) {
-        ++files[p.spec.name];
+        ++files[p.recipe.name];
     }
-    for (const SheetSpec& s : sheets_) {
+    for (const SheetRecipe& s : sheets_) {
         ++files[s.stem + ".png"];
         ++files[s.stem + ".plist"];
         std::string family = s.stem;
         while (!family.empty() && std::isdigit(static_cast<unsigned char>(family.back()))) {
             family.pop_back();
         }
-        for (const PictureSpec& f : s.frames) {
+        for (const PictureRecipe& f : s.frames) {
             families[f.name].insert(family);
             ++perSheet[s.stem + "/" + f.name];
         }

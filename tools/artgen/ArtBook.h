@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PictureSpec.h"
+#include "PictureRecipe.h"
 
 #include <string>
 #include <vector>
@@ -10,14 +10,14 @@ namespace artgen {
 /// A picture written as a file of its own under an asset folder.
 struct PictureFile {
     std::string folder;
-    PictureSpec spec;
+    PictureRecipe recipe;
 };
 
 /// A sprite sheet: frames packed into "<stem>.png" with their table in "<stem>.plist".
-struct SheetSpec {
+struct SheetRecipe {
     std::string stem;
     std::string folder;
-    std::vector<PictureSpec> frames;
+    std::vector<PictureRecipe> frames;
 };
 
 /// Everything one or more description files ask for.
@@ -36,7 +36,7 @@ public:
     bool parse(const std::string& text, const std::string& source, std::vector<std::string>& errors);
 
     const std::vector<PictureFile>& pictures() const { return pictures_; }
-    const std::vector<SheetSpec>& sheets() const { return sheets_; }
+    const std::vector<SheetRecipe>& sheets() const { return sheets_; }
 
     /// Names given twice: a file name used by two pictures or sheets, or a frame name in two
     /// sheets (lookup is by bare name, so either would hide the other).
@@ -51,7 +51,7 @@ private:
     bool parseLine(const std::string& line, const std::string& where, std::vector<std::string>& errors);
 
     std::vector<PictureFile> pictures_;
-    std::vector<SheetSpec> sheets_;
+    std::vector<SheetRecipe> sheets_;
     std::string folder_;
     bool inSheet_ = false;
 };

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <numbers>
 
 namespace artgen {
 
@@ -15,7 +16,7 @@ const Color kInk{255, 255, 255, 255};
 const Color kOutline{24, 20, 32, 255};
 const Color kClear{0, 0, 0, 0};
 
-/// Small deterministic generator (xorshift32) fed by the spec's seed.
+/// Small deterministic generator (xorshift32) fed by the recipe's seed.
 class Dice {
 public:
     explicit Dice(std::uint32_t seed) : state_(seed == 0 ? 0x9e3779b9u : seed) {}
@@ -33,12 +34,12 @@ private:
     std::uint32_t state_;
 };
 
-Color hueColor(const PictureSpec& s, const std::string& key, float sat, float val, int fallbackHue) {
+Color hueColor(const PictureRecipe& s, const std::string& key, float sat, float val, int fallbackHue) {
     Color base = Color::fromHsv(static_cast<float>(s.number("hue", fallbackHue)), sat, val);
     return s.color(key, base);
 }
 
-void label(Canvas& c, const PictureSpec& s, int cy, int maxScale) {
+void label(Canvas& c, const PictureRecipe& s, int cy, int maxScale) {
     std::string text = s.text("label");
     if (!text.empty()) {
         PixelFont::drawCentred(c, text, c.width() / 2, cy, c.width() - 4, maxScale, s.color("ink", kInk),
@@ -52,7 +53,7 @@ int defaultLabelScale(const Canvas& c) {
 
 // Frame with a dark rim, a light bevel and a flat fill: stretches cleanly as a 9-slice
 // because the rim lies inside the outer thirds.
-void frame(Canvas& c, const PictureSpec& s, int defaultHue) {
+void frame(Canvas& c, const PictureRecipe& s, int defaultHue) {
     int w = c.width(), h = c.height();
     int t = s.number("border", std::max(2, std::min(w, h) / 10));
     Color fill = hueColor(s, "fill", 0.55f, 0.45f, defaultHue);
@@ -66,7 +67,7 @@ void frame(Canvas& c, const PictureSpec& s, int defaultHue) {
     c.fillRect(t, t, w - 2 * t, 1, fill.shaded(1.35f));
 }
 
-void shapeSolid(Canvas& c, const PictureSpec& s) {
+void shapeSolid(Canvas& c, const PictureRecipe& s) {
     c.fillRect(0, 0, c.width(), c.height(), hueColor(s, "fill", 0.5f, 0.6f, 210));
     if (s.text("edge") != "") {
         c.strokeRect(0, 0, c.width(), c.height(), 1, s.color("edge", kOutline));
@@ -74,7 +75,7 @@ void shapeSolid(Canvas& c, const PictureSpec& s) {
     label(c, s, c.height() / 2, defaultLabelScale(c));
 }
 
-void shapeFrame(Canvas& c, const PictureSpec& s) {
+void shapeFrame(Canvas& c, const PictureRecipe& s) {
     frame(c, s, 220);
     label(c, s, c.height() / 2, defaultLabelScale(c));
 }
@@ -165,7 +166,7 @@ void drawSymbol(Canvas& c, const std::string& symbol, int cx, int cy, int r, Col
         }
     } else if (symbol == "spiral") {
         for (int a = 0; a < 720; a += 6) {
-            float rad = static_cast<float>(a) * 3.14159265f / 180.0f;
+            float rad = static_cast<float>(a) * std::numbers::pi_v<float> / 180.0f;
             float rr = static_cast<float>(r) * static_cast<float>(a) / 720.0f;
             c.fillRect(cx + static_cast<int>(std::lround(std::cos(rad) * rr)),
                        cy + static_cast<int>(std::lround(std::sin(rad) * rr)), 2, 2, ink);
@@ -173,7 +174,7 @@ void drawSymbol(Canvas& c, const std::string& symbol, int cx, int cy, int r, Col
     }
 }
 
-void shapeIcon(Canvas& c, const PictureSpec& s) {
+void shapeIcon(Canvas& c, const PictureRecipe& s) {
     int w = c.width(), h = c.height();
     std::string back = s.text("back", "none");
     Color fill = hueColor(s, "fill", 0.6f, 0.7f, 200);
@@ -195,7 +196,7 @@ void shapeIcon(Canvas& c, const PictureSpec& s) {
           symbol.empty() ? defaultLabelScale(c) : std::max(1, h / 20));
 }
 
-void shapeGauge(Canvas& c, const PictureSpec& s) {
+void shapeGauge(Canvas& c, const PictureRecipe& s) {
     int w = c.width(), h = c.height();
     Color fill = hueColor(s, "fill", 0.8f, 0.85f, 120);
     if (s.text("part") == "frame") {
@@ -210,7 +211,7 @@ void shapeGauge(Canvas& c, const PictureSpec& s) {
     label(c, s, h / 2, defaultLabelScale(c));
 }
 
-void shapeBackdrop(Canvas& c, const PictureSpec& s) {
+void shapeBackdrop(Canvas& c, const PictureRecipe& s) {
     int w = c.width(), h = c.height();
     Color top = hueColor(s, "fill", 0.5f, 0.55f, 230);
     Color bottom = s.color("fill2", top.shaded(0.45f));
@@ -256,7 +257,7 @@ struct HeroColors {
 
 // The heroine, facing right, feet on the bottom rows. Poses differ in outline at a glance:
 // upright, lunging with the arm out, bent back, curled up, lying flat.
-void shapeHeroine(Canvas& c, const PictureSpec& s) {
+void shapeHeroine(Canvas& c, const PictureRecipe& s) {
     int w = c.width(), h = c.height();
     HeroColors col;
     bool secondLook = s.text("look") == "2";
@@ -319,7 +320,7 @@ void shapeHeroine(Canvas& c, const PictureSpec& s) {
 
 // A monster: a blob with eyes, whose outline (horns, legs, wings) comes from the seed and whose
 // colour comes from the hue, so two monsters of one dungeon never look alike.
-void shapeMonster(Canvas& c, const PictureSpec& s) {
+void shapeMonster(Canvas& c, const PictureRecipe& s) {
     int w = c.width(), h = c.height();
     Dice dice(s.seed());
     Color body = hueColor(s, "fill", 0.7f, 0.85f, dice.range(0, 359));
@@ -374,7 +375,7 @@ void shapeMonster(Canvas& c, const PictureSpec& s) {
     label(c, s, h / 6, std::max(1, w / 36));
 }
 
-void shapeBox(Canvas& c, const PictureSpec& s) {
+void shapeBox(Canvas& c, const PictureRecipe& s) {
     int w = c.width(), h = c.height();
     Color wood = hueColor(s, "fill", 0.6f, 0.65f, 30);
     bool opened = s.text("state") == "opened";
@@ -396,7 +397,7 @@ void shapeBox(Canvas& c, const PictureSpec& s) {
 }
 
 // Item pictures: weapons, armour, skill orbs and relic gems; the seed picks the variant.
-void shapeItem(Canvas& c, const PictureSpec& s) {
+void shapeItem(Canvas& c, const PictureRecipe& s) {
     int w = c.width(), h = c.height();
     Dice dice(s.seed());
     Color main = hueColor(s, "fill", 0.6f, 0.85f, dice.range(0, 359));
@@ -442,7 +443,7 @@ void shapeItem(Canvas& c, const PictureSpec& s) {
 }
 
 // A face or standing picture of a talk character: head, hair and an expression mark.
-void shapePerson(Canvas& c, const PictureSpec& s) {
+void shapePerson(Canvas& c, const PictureRecipe& s) {
     int w = c.width(), h = c.height();
     Dice dice(s.seed());
     Color hair = hueColor(s, "hair", 0.55f, 0.55f, dice.range(0, 359));
@@ -465,7 +466,7 @@ void shapePerson(Canvas& c, const PictureSpec& s) {
 }
 
 // A dungeon tileset: one strip of square tiles in a fixed order (see MapCompiler's tile ids).
-void shapeTiles(Canvas& c, const PictureSpec& s) {
+void shapeTiles(Canvas& c, const PictureRecipe& s) {
     int t = c.height();
     Color ground = hueColor(s, "fill", 0.45f, 0.55f, 30);
     Color wall = s.color("wall", ground.shaded(0.6f));
@@ -509,7 +510,7 @@ void shapeTiles(Canvas& c, const PictureSpec& s) {
     c.fillRect(at(10), 0, t, t, Color{255, 0, 255, 96});
 }
 
-void shapeCloud(Canvas& c, const PictureSpec& s) {
+void shapeCloud(Canvas& c, const PictureRecipe& s) {
     int w = c.width(), h = c.height();
     Color white = s.color("fill", Color{250, 250, 255, 230});
     c.fillEllipse(w / 3, h * 3 / 5, w / 4, h / 3, white);
@@ -517,14 +518,14 @@ void shapeCloud(Canvas& c, const PictureSpec& s) {
     c.fillEllipse(w * 2 / 3, h * 3 / 5, w / 4, h / 3, white);
 }
 
-void shapeSparkle(Canvas& c, const PictureSpec& s) {
+void shapeSparkle(Canvas& c, const PictureRecipe& s) {
     int w = c.width(), h = c.height();
     Color ink = hueColor(s, "fill", 0.3f, 1.0f, 55);
     drawSymbol(c, "star", w / 2, h / 2, std::min(w, h) / 2 - 1, ink);
     c.fillEllipse(w / 2, h / 2, std::max(1, w / 8), std::max(1, h / 8), Color{255, 255, 255, 255});
 }
 
-void shapeFloor(Canvas& c, const PictureSpec& s) {
+void shapeFloor(Canvas& c, const PictureRecipe& s) {
     int t = c.width();
     Color fill = hueColor(s, "fill", 0.7f, 0.7f, 280);
     c.fillRect(0, t / 2, t, t / 2, fill);
@@ -539,7 +540,7 @@ void shapeFloor(Canvas& c, const PictureSpec& s) {
     label(c, s, t / 4, 1);
 }
 
-void shapeWalkway(Canvas& c, const PictureSpec& s) {
+void shapeWalkway(Canvas& c, const PictureRecipe& s) {
     int t = c.width();
     c.fillRect(0, 0, t, t, Color{90, 90, 100, 255});
     c.strokeRect(0, 0, t, t, 2, Color{40, 40, 48, 255});
@@ -550,7 +551,7 @@ void shapeWalkway(Canvas& c, const PictureSpec& s) {
     }
 }
 
-void shapeDoor(Canvas& c, const PictureSpec& s) {
+void shapeDoor(Canvas& c, const PictureRecipe& s) {
     int w = c.width(), h = c.height();
     Color fill = hueColor(s, "fill", 0.6f, 0.5f, 25);
     c.fillRect(0, 0, w, h, kOutline);
@@ -559,7 +560,7 @@ void shapeDoor(Canvas& c, const PictureSpec& s) {
     drawSymbol(c, "key", w / 2, h / 2, w / 4, Color{250, 210, 60, 255});
 }
 
-void shapeSymbolOnly(Canvas& c, const PictureSpec& s) {
+void shapeSymbolOnly(Canvas& c, const PictureRecipe& s) {
     int w = c.width(), h = c.height();
     Color ink = hueColor(s, "fill", 0.7f, 0.95f, 50);
     int r = std::min(w, h) / 2 - 1;
@@ -568,18 +569,18 @@ void shapeSymbolOnly(Canvas& c, const PictureSpec& s) {
     label(c, s, h / 2, std::max(1, std::min(w, h) / 10));
 }
 
-void shapeText(Canvas& c, const PictureSpec& s) {
+void shapeText(Canvas& c, const PictureRecipe& s) {
     label(c, s, c.height() / 2, s.number("scale", defaultLabelScale(c)));
 }
 
-void shapeRadial(Canvas& c, const PictureSpec& s) {
+void shapeRadial(Canvas& c, const PictureRecipe& s) {
     int w = c.width(), h = c.height();
     Color fill = hueColor(s, "fill", 0.6f, 0.9f, 40);
     c.fillEllipse(w / 2, h / 2, w / 2 - 1, h / 2 - 1, kOutline);
     c.fillEllipse(w / 2, h / 2, w / 2 - 3, h / 2 - 3, fill);
 }
 
-void shapeChecker(Canvas& c, const PictureSpec& s) {
+void shapeChecker(Canvas& c, const PictureRecipe& s) {
     for (int y = 0; y < c.height(); ++y) {
         for (int x = 0; x < c.width(); ++x) {
             c.set(x, y, ((x / 4 + y / 4) % 2) ? Color{255, 0, 255, 255} : Color{0, 0, 0, 255});
@@ -589,7 +590,7 @@ void shapeChecker(Canvas& c, const PictureSpec& s) {
                            kOutline);
 }
 
-using ShapeFn = std::function<void(Canvas&, const PictureSpec&)>;
+using ShapeFn = std::function<void(Canvas&, const PictureRecipe&)>;
 
 const std::map<std::string, ShapeFn>& shapeTable() {
     static const std::map<std::string, ShapeFn> table = {
@@ -606,17 +607,17 @@ const std::map<std::string, ShapeFn>& shapeTable() {
 
 } // namespace
 
-Canvas Painter::paint(const PictureSpec& spec, bool* ok) {
-    Canvas canvas(spec.width, spec.height);
+Canvas Painter::paint(const PictureRecipe& recipe, bool* ok) {
+    Canvas canvas(recipe.width, recipe.height);
     const auto& table = shapeTable();
-    auto it = table.find(spec.shape);
+    auto it = table.find(recipe.shape);
     if (ok != nullptr) {
         *ok = it != table.end();
     }
     if (it == table.end()) {
-        shapeChecker(canvas, spec);
+        shapeChecker(canvas, recipe);
     } else {
-        it->second(canvas, spec);
+        it->second(canvas, recipe);
     }
     return canvas;
 }

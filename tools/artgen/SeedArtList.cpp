@@ -1,6 +1,6 @@
 #include "SeedArtList.h"
 
-#include "PictureSpec.h"
+#include "PictureRecipe.h"
 
 #include <algorithm>
 #include <cctype>

@@ -9,7 +9,7 @@
 
 namespace artgen {
 
-std::vector<PackedFrame> SheetPacker::pack(const std::vector<PictureSpec>& frames, int& sheetWidth,
+std::vector<PackedFrame> SheetPacker::pack(const std::vector<PictureRecipe>& frames, int& sheetWidth,
                                            int& sheetHeight) {
     std::vector<std::size_t> order(frames.size());
     std::iota(order.begin(), order.end(), 0);
@@ -21,7 +21,7 @@ std::vector<PackedFrame> SheetPacker::pack(const std::vector<PictureSpec>& frame
     });
     long long area = 0;
     int widest = 1;
-    for (const PictureSpec& f : frames) {
+    for (const PictureRecipe& f : frames) {
         area += static_cast<long long>(f.width + kGap) * (f.height + kGap);
         widest = std::max(widest, f.width + kGap);
     }
@@ -30,7 +30,7 @@ std::vector<PackedFrame> SheetPacker::pack(const std::vector<PictureSpec>& frame
     int x = 0, y = 0, shelf = 0;
     sheetWidth = 1;
     for (std::size_t index : order) {
-        const PictureSpec& f = frames[index];
+        const PictureRecipe& f = frames[index];
         if (x > 0 && x + f.width > limit) {
             x = 0;
             y += shelf + kGap;
@@ -71,7 +71,7 @@ std::string SheetPacker::plist(const std::vector<PackedFrame>& frames, const std
     return out;
 }
 
-bool SheetPacker::write(const SheetSpec& sheet, const std::string& dir, std::vector<std::string>& errors) {
+bool SheetPacker::write(const SheetRecipe& sheet, const std::string& dir, std::vector<std::string>& errors) {
     int w = 0, h = 0;
     std::vector<PackedFrame> placed = pack(sheet.frames, w, h);
     Canvas canvas(w, h);

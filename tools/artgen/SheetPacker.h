@@ -23,13 +23,13 @@ public:
     static constexpr int kGap = 1;
 
     /// Frame rectangles for the given sizes and the sheet size they need.
-    static std::vector<PackedFrame> pack(const std::vector<PictureSpec>& frames, int& sheetWidth,
+    static std::vector<PackedFrame> pack(const std::vector<PictureRecipe>& frames, int& sheetWidth,
                                          int& sheetHeight);
     /// The property-list text for packed frames.
     static std::string plist(const std::vector<PackedFrame>& frames, const std::string& textureFileName,
                              int sheetWidth, int sheetHeight);
     /// Paints, packs and writes "<dir>/<stem>.png" and "<dir>/<stem>.plist". False on a write error.
-    static bool write(const SheetSpec& sheet, const std::string& dir, std::vector<std::string>& errors);
+    static bool write(const SheetRecipe& sheet, const std::string& dir, std::vector<std::string>& errors);
 };
 
 } // namespace artgen

@@ -7,7 +7,7 @@
 namespace artgen {
 
 /// One sound to make: music (a looping tune of a given length) or a short effect.
-struct SoundSpec {
+struct SoundRecipe {
     std::string name;     // file name, e.g. "title.mp3"
     bool music = false;   // BGM folder and the tune synthesiser, else SE and an effect
     double seconds = 1.0; // length
@@ -25,11 +25,11 @@ public:
 
     /// The samples of a sound, in the rate and width of its kind (8-bit unsigned or 16-bit signed, little
     /// endian).
-    static std::vector<std::uint8_t> samples(const SoundSpec& spec);
+    static std::vector<std::uint8_t> samples(const SoundRecipe& recipe);
     /// A complete RIFF/WAVE file for the sound.
-    static std::vector<std::uint8_t> wav(const SoundSpec& spec);
+    static std::vector<std::uint8_t> wav(const SoundRecipe& recipe);
     /// Reads "bgm|se <name> <seconds> <kind> <pitch>" lines ("#" comments); errors name the line.
-    static std::vector<SoundSpec> parse(const std::string& text, std::vector<std::string>& errors);
+    static std::vector<SoundRecipe> parse(const std::string& text, std::vector<std::string>& errors);
 };
 
 } // namespace artgen

@@ -74,15 +74,15 @@ int main(int argc, char** argv) {
         fs::path dir = fs::path(outDir) / p.folder;
         fs::create_directories(dir, ec);
         bool known = true;
-        artgen::Canvas canvas = artgen::Painter::paint(p.spec, &known);
+        artgen::Canvas canvas = artgen::Painter::paint(p.recipe, &known);
         if (!known) {
-            errors.push_back(p.spec.name + ": unknown shape '" + p.spec.shape + "'");
+            errors.push_back(p.recipe.name + ": unknown shape '" + p.recipe.shape + "'");
         }
-        if (!canvas.writePng((dir / p.spec.name).string())) {
-            errors.push_back("cannot write " + (dir / p.spec.name).string());
+        if (!canvas.writePng((dir / p.recipe.name).string())) {
+            errors.push_back("cannot write " + (dir / p.recipe.name).string());
         }
     }
-    for (const artgen::SheetSpec& s : book.sheets()) {
+    for (const artgen::SheetRecipe& s : book.sheets()) {
         fs::path dir = fs::path(outDir) / s.folder;
         fs::create_directories(dir, ec);
         artgen::SheetPacker::write(s, dir.string(), errors);

@@ -29,8 +29,8 @@ int main(int argc, char** argv) {
     std::ostringstream text;
     text << in.rdbuf();
     std::vector<std::string> errors;
-    std::vector<artgen::SoundSpec> sounds = artgen::ToneWriter::parse(text.str(), errors);
-    for (const artgen::SoundSpec& s : sounds) {
+    std::vector<artgen::SoundRecipe> sounds = artgen::ToneWriter::parse(text.str(), errors);
+    for (const artgen::SoundRecipe& s : sounds) {
         fs::path dir = fs::path(outDir) / (s.music ? "BGM" : "SE");
         std::error_code ec;
         fs::create_directories(dir, ec);

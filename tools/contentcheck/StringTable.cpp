@@ -1,39 +1,14 @@
 #include "StringTable.h"
 
+#include "game/app/LocalizedString.h"
+
 #include <regex>
 #include <sstream>
 
 namespace contentcheck {
 
-namespace {
-
-const char* const kTrimSet = " \t\v\r\n\"'";
-
-std::vector<std::string> splitTrimmed(const std::string& text, char delimiter) {
-    std::vector<std::string> out;
-    std::string rest = text;
-    std::size_t p = 0;
-    while ((p = rest.find(delimiter)) != std::string::npos) {
-        if (p > 0) {
-            out.push_back(StringTable::trim(rest.substr(0, p)));
-        }
-        rest = rest.substr(p + 1);
-    }
-    if (!rest.empty()) {
-        out.push_back(StringTable::trim(rest));
-    }
-    return out;
-}
-
-} // namespace
-
 std::string StringTable::trim(const std::string& text) {
-    std::size_t b = text.find_first_not_of(kTrimSet);
-    if (b == std::string::npos) {
-        return "";
-    }
-    std::size_t e = text.find_last_not_of(kTrimSet);
-    return text.substr(b, e - b + 1);
+    return ::trim(text, kLocalizedTrimCharacters);
 }
 
 void StringTable::parse(const std::string& bytes) {
@@ -63,13 +38,8 @@ void StringTable::parse(const std::string& bytes) {
         }
     }
 
-    // The game's reading of the same bytes (a mark at the start stays part of the first key).
-    for (const std::string& piece : splitTrimmed(bytes, ';')) {
-        std::vector<std::string> parts = splitTrimmed(piece, '=');
-        if (parts.size() >= 2) {
-            game_.emplace(parts[0], parts[1]);
-        }
-    }
+    // The game's own reading of the same bytes.
+    game_ = parseStringTable(bytes);
 }
 
 } // namespace contentcheck

@@ -14,10 +14,8 @@ struct StringEntry {
 };
 
 /// A "Localizable.strings" file read twice: once by the written form `"KEY" = "text";` (one entry a
-/// line, which is how the pack writes them) and once the way the game's parser reads any file
-/// (entries cut at every ";", key and text cut at every "=", both trimmed of blanks and quotes,
-/// the first of two equal keys kept). Comparing the two shows every text the game would read
-/// differently from how it was written.
+/// line, which is how the pack writes them) and once by the game's own parser (parseStringTable).
+/// Comparing the two shows every text the game would read differently from how it was written.
 class StringTable {
 public:
     void parse(const std::string& bytes);
@@ -30,7 +28,7 @@ public:
     /// What the game's parser makes of the file.
     const std::map<std::string, std::string>& gameView() const { return game_; }
 
-    /// The game parser's trim set: blank, tab, vertical tab, CR, LF, double and single quote.
+    /// The game's trim: blank, tab, vertical tab, CR, LF, double and single quote at both ends.
     static std::string trim(const std::string& text);
 
 private:

@@ -3,6 +3,7 @@
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -14,11 +15,6 @@ namespace {
 
 constexpr const char* kTag = "audio";
 
-std::unique_ptr<AudioEngine>& instanceSlot() {
-    static std::unique_ptr<AudioEngine> instance;
-    return instance;
-}
-
 std::string resolveThroughFileUtils(const std::string& file) {
     return FileUtils::getInstance()->fullPathForFilename(file);
 }
@@ -26,7 +22,7 @@ std::string resolveThroughFileUtils(const std::string& file) {
 } // namespace
 
 AudioEngine* AudioEngine::getInstance() {
-    auto& slot = instanceSlot();
+    auto& slot = instanceSlot<AudioEngine>();
     if (!slot) {
         slot = std::make_unique<AudioEngine>(std::make_unique<RecordingAudioBackend>());
     }
@@ -34,7 +30,7 @@ AudioEngine* AudioEngine::getInstance() {
 }
 
 void AudioEngine::destroyInstance() {
-    instanceSlot().reset();
+    instanceSlot<AudioEngine>().reset();
 }
 
 std::unique_ptr<AudioBackend> AudioEngine::openBackend(bool headless, MainLoopPoster poster) {

@@ -1,9 +1,9 @@
 #include "engine/core/Application.h"
 
+#include "engine/core/Log.h"
+
 #include <cctype>
 #include <cstdlib>
-
-#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -40,7 +40,9 @@ Application::~Application() {
     }
 }
 
-Application* Application::getInstance() { return g_current; }
+Application* Application::getInstance() {
+    return g_current;
+}
 
 LanguageType Application::getCurrentLanguage() const {
     if (languageCode_ == "ja") {
@@ -52,14 +54,18 @@ LanguageType Application::getCurrentLanguage() const {
     return LanguageType::Other;
 }
 
-std::string Application::getCurrentLanguageCode() const { return languageCode_.empty() ? "en" : languageCode_; }
+std::string Application::getCurrentLanguageCode() const {
+    return languageCode_.empty() ? "en" : languageCode_;
+}
 
 bool Application::openURL(const std::string& url) {
     ENGINE_LOG_INFO("app", "no host can open a web address here: %s", url.c_str());
     return false;
 }
 
-void Application::setLanguageCode(const std::string& code) { languageCode_ = normaliseLanguageCode(code); }
+void Application::setLanguageCode(const std::string& code) {
+    languageCode_ = normaliseLanguageCode(code);
+}
 
 std::string Application::languageCodeFromEnvironment() {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {

@@ -1,21 +1,16 @@
 #include "engine/core/Clock.h"
 
+#include "engine/core/InstanceSlot.h"
+
 #include <ctime>
 #include <memory>
 
 namespace engine {
 
-namespace {
-std::unique_ptr<Clock>& instanceSlot() {
-    static std::unique_ptr<Clock> instance;
-    return instance;
-}
-} // namespace
-
 Clock::Clock() : startUnixSeconds_(static_cast<int64_t>(std::time(nullptr))) {}
 
 Clock* Clock::getInstance() {
-    auto& slot = instanceSlot();
+    auto& slot = instanceSlot<Clock>();
     if (!slot) {
         slot.reset(new Clock());
     }
@@ -23,7 +18,7 @@ Clock* Clock::getInstance() {
 }
 
 void Clock::destroyInstance() {
-    instanceSlot().reset();
+    instanceSlot<Clock>().reset();
 }
 
 int64_t Clock::nowMilliseconds() const {

@@ -215,6 +215,7 @@ void Director::startAnimation() {
 
 void Director::mainLoopPass(float dt) {
     if (!animating_) {
+        runPassTicks(dt);
         return;
     }
     if (firstPassAfterStart_ || !(dt >= 0.0f)) {
@@ -242,6 +243,14 @@ void Director::mainLoopPass(float dt) {
     // 8. pool drain: removed nodes and the old scene die here
     AutoreleasePool::instance().drain();
     ++totalFrames_;
+    // 9. pass ticks
+    runPassTicks(dt);
+}
+
+void Director::runPassTicks(float dt) {
+    for (const auto& tick : passTicks_) {
+        tick(dt);
+    }
 }
 
 void Director::drawScene() {
@@ -415,7 +424,7 @@ void Director::dispatchTouchItem(const InputItem& item) {
         auto it = touches_.find(point.id);
         if (item.kind == InputItem::Kind::TouchBegan) {
             if (it != touches_.end()) {
-                ENGINE_LOG_WARN("input", "touch %d began while already down; ignored", point.id);
+                logIgnoredTouchOnce(item, point.id);
                 continue;
             }
             RefPtr<Touch> touch(Touch::create(point.id, point.location));
@@ -425,7 +434,8 @@ void Director::dispatchTouchItem(const InputItem& item) {
             continue;
         }
         if (it == touches_.end()) {
-            continue; // a touch cancelled by a scene switch or background, or never began
+            logIgnoredTouchOnce(item, point.id); // cancelled by a scene switch or background, or never began
+            continue;
         }
         RefPtr<Touch> touch = it->second;
         touch->moveTo(point.location);
@@ -450,6 +460,26 @@ void Director::dispatchTouchItem(const InputItem& item) {
         break;
     }
     eventDispatcher_->dispatchTouches(code, touches);
+}
+
+void Director::logIgnoredTouchOnce(const InputItem& item, int id) {
+    if (!loggedIgnoredTouchKinds_.insert(static_cast<int>(item.kind)).second) {
+        return;
+    }
+    switch (item.kind) {
+    case InputItem::Kind::TouchBegan:
+        ENGINE_LOG_WARN("input", "touch %d began while already down; ignored (logged once)", id);
+        break;
+    case InputItem::Kind::TouchMoved:
+        ENGINE_LOG_INFO("input", "move of touch %d, which is not down; ignored (logged once)", id);
+        break;
+    case InputItem::Kind::TouchEnded:
+        ENGINE_LOG_INFO("input", "end of touch %d, which is not down; ignored (logged once)", id);
+        break;
+    default:
+        ENGINE_LOG_INFO("input", "cancel of touch %d, which is not down; ignored (logged once)", id);
+        break;
+    }
 }
 
 } // namespace engine

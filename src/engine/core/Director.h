@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,9 @@ class Touch;
 /// task queue, and is the InputSink every platform feeds.
 ///
 /// Creation: `createInstance(platform)` for a platform the caller owns and keeps alive until
-/// `destroyInstance()`; `getInstance()` makes one on its own null platform (640x1136) when none
-/// exists. `destroyInstance()` exits and cleans up the running scene, drains the pool and frees
-/// everything, so nothing survives into the next instance.
+/// `destroyInstance()`; `getInstance()` makes one on its own null platform (the AppIdentity's frame
+/// size) when none exists. `destroyInstance()` exits and cleans up the running scene, drains the pool and
+/// frees everything, so nothing survives into the next instance.
 ///
 /// One pass, `mainLoopPass(dt)`, runs in this order:
 ///   1. input: the touches, keys, text and scrolls received since the last pass, in arrival order;
@@ -41,9 +42,12 @@ class Touch;
 ///   6. scene switch: a pending replacement cancels claimed touches, exits and cleans up the old
 ///      scene and enters the new one;
 ///   7. draw (when drawing each pass is on and there is a renderer);
-///   8. autorelease pool drain: objects released this pass (removed nodes, old scene) die here.
-/// A stopped loop (stopAnimation) runs none of this and ignores input until startAnimation; the
-/// first pass after a start uses dt = 1/60 s whatever it is given.
+///   8. autorelease pool drain: objects released this pass (removed nodes, old scene) die here;
+///   9. pass ticks: the services' ticks the loop owner added (addPassTick: the runner's clock, then
+///      the audio engine), in the order they were added.
+/// A stopped loop (stopAnimation) runs none of phases 1-8 and ignores input until startAnimation;
+/// its pass ticks still run, so the clock keeps time while the app is in the background. The first
+/// pass after a start uses dt = 1/60 s whatever it is given.
 ///
 /// Main thread only, except postTask(std::function) and the task queue handle.
 class Director : public InputSink {
@@ -100,6 +104,9 @@ public:
     bool isAnimating() const { return animating_; }
     /// One pass of the frame loop (see the class comment). dt in seconds.
     void mainLoopPass(float dt);
+    /// Adds a tick run at the end of every pass (phase 9), also while the loop is stopped; `dt` is the
+    /// pass's, in seconds. For the services the loop owner keeps (the clock, the audio engine).
+    void addPassTick(std::function<void(float dt)> tick) { passTicks_.push_back(std::move(tick)); }
     /// Draws the running scene through the renderer (no-op without one): beginFrame, visit, endFrame.
     void drawScene();
     /// Whether mainLoopPass draws (default on). Headless runs switch it off and call drawScene()
@@ -131,7 +138,8 @@ public:
     // ---- input (InputSink) -----------------------------------------------------------------
     // Touches, keys, text and scrolls are queued and dispatched in the input phase of the next
     // pass, in arrival order; ignored while the loop is stopped. A began for an id that is already
-    // down, or a move/end for an unknown id, is ignored (logged once).
+    // down (a warning), or a move/end/cancel for an unknown id (an info line: a touch cancelled by
+    // a scene switch keeps sending moves), is ignored; each of these kinds logs once per Director.
     void touchesBegan(const std::vector<TouchPoint>& touches) override;
     void touchesMoved(const std::vector<TouchPoint>& touches) override;
     void touchesEnded(const std::vector<TouchPoint>& touches) override;
@@ -158,6 +166,8 @@ private:
     void dispatchTouchItem(const InputItem& item);
     void switchSceneIfPending();
     void cancelLiveTouches();
+    void logIgnoredTouchOnce(const InputItem& item, int id);
+    void runPassTicks(float dt);
 
     Platform* platform_;
     std::unique_ptr<NullPlatform> ownedPlatform_;
@@ -170,6 +180,8 @@ private:
     RefPtr<Scene> nextScene_;
     std::vector<InputItem> input_;
     std::map<int, RefPtr<Touch>> touches_;
+    std::vector<std::function<void(float)>> passTicks_;
+    std::set<int> loggedIgnoredTouchKinds_; ///< InputItem kinds whose ignored touch was logged
     float contentScale_ = 1.0f;
     bool paused_ = false;
     bool animating_ = true;

@@ -1,5 +1,7 @@
 #include "engine/core/FileUtils.h"
 
+#include "engine/core/AppIdentity.h"
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Log.h"
 
 #include <cctype>
@@ -18,11 +20,6 @@
 namespace engine {
 
 namespace {
-
-std::unique_ptr<FileUtils>& instanceSlot() {
-    static std::unique_ptr<FileUtils> instance;
-    return instance;
-}
 
 bool isAbsolute(const std::string& path) {
     return !path.empty() && path.front() == '/';
@@ -90,7 +87,7 @@ void syncFolder(const std::string& dir) {
 } // namespace
 
 FileUtils* FileUtils::getInstance() {
-    auto& slot = instanceSlot();
+    auto& slot = instanceSlot<FileUtils>();
     if (!slot) {
         slot.reset(new FileUtils());
     }
@@ -98,7 +95,7 @@ FileUtils* FileUtils::getInstance() {
 }
 
 void FileUtils::destroyInstance() {
-    instanceSlot().reset();
+    instanceSlot<FileUtils>().reset();
 }
 
 void FileUtils::setAssetRoot(const std::string& dir) {
@@ -254,19 +251,21 @@ std::string FileUtils::lowerExtension(const std::string& path) {
 }
 
 std::string FileUtils::defaultWritablePath() {
-    const char* explicitDir = std::getenv("FENNARU_DATA_DIR");
-    if (explicitDir && *explicitDir) {
+    const AppIdentity& identity = AppIdentity::current();
+    const std::string explicitDir = identity.environmentValue("DATA_DIR");
+    if (!explicitDir.empty()) {
         return withTrailingSlash(explicitDir);
     }
+    const std::string& folder = identity.dataFolderName;
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && isAbsolute(xdg)) {
-        return withTrailingSlash(joinPath(xdg, "fennaru-dungeon"));
+        return withTrailingSlash(joinPath(xdg, folder));
     }
     const char* home = std::getenv("HOME");
     if (home && isAbsolute(home)) {
-        return withTrailingSlash(joinPath(home, ".local/share/fennaru-dungeon"));
+        return withTrailingSlash(joinPath(joinPath(home, ".local/share"), folder));
     }
-    return "/tmp/fennaru-dungeon/";
+    return withTrailingSlash(joinPath("/tmp", folder));
 }
 
 bool FileUtils::createDirectories(const std::string& dir) {

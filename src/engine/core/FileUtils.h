@@ -47,7 +47,8 @@ public:
     static std::string lowerExtension(const std::string& path);
 
     /// The writable folder; always ends in '/', created when missing. Unless set, it is
-    /// $FENNARU_DATA_DIR, else $XDG_DATA_HOME/fennaru-dungeon, else ~/.local/share/fennaru-dungeon.
+    /// $PREFIX_DATA_DIR, else $XDG_DATA_HOME/<data folder>, else ~/.local/share/<data folder>, with
+    /// the prefix and the folder's name from AppIdentity::current().
     std::string getWritablePath() const;
     /// Use `dir` as the writable folder (the runner's --data; tests pass a temporary folder).
     void setWritablePath(const std::string& dir);

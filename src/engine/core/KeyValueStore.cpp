@@ -1,6 +1,8 @@
 #include "engine/core/KeyValueStore.h"
 
+#include "engine/core/AppIdentity.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/JsonWriter.h"
 #include "engine/core/Log.h"
 
@@ -17,11 +19,10 @@ namespace {
 
 // File layout: a header line, then one value a line: "<type>\t<key>\t<value>", with backslash,
 // tab, CR and LF in keys and strings escaped. Types: i int, l 64-bit int, f float, b bool, s string.
-constexpr const char* kHeader = "# fennaru settings 1";
-
-std::unique_ptr<KeyValueStore>& instanceSlot() {
-    static std::unique_ptr<KeyValueStore> instance;
-    return instance;
+// The header line is the application's (AppIdentity::settingsHeader), so a store a player already
+// has keeps loading as long as the application keeps its header.
+const std::string& header() {
+    return AppIdentity::current().settingsHeader;
 }
 
 std::string escape(const std::string& raw) {
@@ -94,7 +95,7 @@ bool fileExists(const std::string& path) {
 } // namespace
 
 KeyValueStore* KeyValueStore::getInstance() {
-    auto& slot = instanceSlot();
+    auto& slot = instanceSlot<KeyValueStore>();
     if (!slot) {
         slot.reset(new KeyValueStore());
     }
@@ -102,7 +103,7 @@ KeyValueStore* KeyValueStore::getInstance() {
 }
 
 void KeyValueStore::destroyInstance() {
-    instanceSlot().reset();
+    instanceSlot<KeyValueStore>().reset();
 }
 
 std::string KeyValueStore::filePath() const {
@@ -178,7 +179,7 @@ bool KeyValueStore::parse(const std::string& text, std::map<std::string, Value>&
         std::string_view line(text.data() + lineStart, lineEnd - lineStart);
         lineStart = lineEnd + 1;
         if (!sawHeader) {
-            if (line != kHeader) {
+            if (line != header()) {
                 return false;
             }
             sawHeader = true;
@@ -243,7 +244,7 @@ bool KeyValueStore::parse(const std::string& text, std::map<std::string, Value>&
 }
 
 std::string KeyValueStore::serialize() const {
-    std::string out = std::string(kHeader) + "\n";
+    std::string out = header() + "\n";
     for (const auto& [key, value] : values_) {
         std::string text;
         char type = '?';

@@ -1,5 +1,7 @@
 #include "engine/core/Log.h"
 
+#include "engine/core/AppIdentity.h"
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -17,11 +19,8 @@ FILE* g_file = nullptr;
 std::atomic<long> g_problems{0};
 
 LogLevel initialMinimumLevel() {
-    const char* env = std::getenv("FENNARU_LOG");
-    if (env && std::strcmp(env, "debug") == 0) {
-        return LogLevel::Debug;
-    }
-    return LogLevel::Info;
+    // The neutral identity's variable; the application's own takes effect when it sets its identity.
+    return AppIdentity::current().environmentValue("LOG") == "debug" ? LogLevel::Debug : LogLevel::Info;
 }
 
 std::atomic<LogLevel> g_minimum{initialMinimumLevel()};
@@ -90,10 +89,16 @@ bool Log::setFile(const std::string& path) {
     return g_file != nullptr;
 }
 
-void Log::setMinimumLevel(LogLevel level) { g_minimum = level; }
+void Log::setMinimumLevel(LogLevel level) {
+    g_minimum = level;
+}
 
-LogLevel Log::minimumLevel() { return g_minimum.load(); }
+LogLevel Log::minimumLevel() {
+    return g_minimum.load();
+}
 
-long Log::problemCount() { return g_problems.load(); }
+long Log::problemCount() {
+    return g_problems.load();
+}
 
 } // namespace engine

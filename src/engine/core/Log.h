@@ -18,7 +18,8 @@ public:
 
     /// Also append every line to this file ("" stops). Returns false when it cannot be opened.
     static bool setFile(const std::string& path);
-    /// Lines below this level are dropped (default Info; Debug with FENNARU_LOG=debug).
+    /// Lines below this level are dropped (default Info; Debug with PREFIX_LOG=debug, the prefix
+    /// from AppIdentity).
     static void setMinimumLevel(LogLevel level);
     static LogLevel minimumLevel();
 

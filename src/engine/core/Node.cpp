@@ -18,7 +18,6 @@ uint64_t Node::s_sceneGraphVersion = 1;
 uint64_t Node::s_nextOrderOfArrival = 0;
 
 namespace {
-constexpr float kPi = 3.14159265358979323846f;
 
 // Exact sine and cosine for quarter turns, so a 90-degree node hits its edges exactly.
 void sinCosDegrees(float degrees, float& sine, float& cosine) {
@@ -349,7 +348,7 @@ const AffineTransform& Node::getNodeToParentTransform() const {
         Vec2 anchor = getAnchorPointInPoints();
         t.tx = position_.x - (t.a * anchor.x + t.c * anchor.y);
         t.ty = position_.y - (t.b * anchor.x + t.d * anchor.y);
-        if (flippedX_) {
+        if (flippedX_ && mirrorsTransformWhenFlipped()) {
             // Mirror first: x -> width - x in the node's own space.
             AffineTransform mirror{-1.0f, 0.0f, 0.0f, 1.0f, contentSize_.width, 0.0f};
             t = t * mirror;

@@ -237,6 +237,9 @@ protected:
 
     /// Called after a transform value changed (subclasses caching vertices may override).
     virtual void transformChanged() {}
+    /// Whether flip X mirrors the transform (and so the children). A subclass that mirrors only its
+    /// own drawing returns false and does the mirroring in draw().
+    virtual bool mirrorsTransformWhenFlipped() const { return true; }
 
 private:
     void insertChild(Node* child, int z);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/AppIdentity.h"
 #include "engine/core/Platform.h"
 
 namespace engine {
@@ -8,7 +9,8 @@ namespace engine {
 /// in-process for tests and headless tools. Nothing here reads the wall clock.
 class NullPlatform : public Platform {
 public:
-    explicit NullPlatform(Size frameSize = {640.0f, 1136.0f}) : frameSize_(frameSize) {}
+    /// `frameSize` in pixels; by default the application's (AppIdentity::frameSize).
+    explicit NullPlatform(Size frameSize = AppIdentity::current().frameSize) : frameSize_(frameSize) {}
 
     Size frameSize() const override { return frameSize_; }
     void setFrameSize(Size size) { frameSize_ = size; }

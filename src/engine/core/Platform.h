@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/core/Geometry.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "engine/core/Geometry.h"
 
 namespace engine {
 

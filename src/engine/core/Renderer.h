@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/core/Geometry.h"
+#include "engine/core/Ref.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "engine/core/Geometry.h"
-#include "engine/core/Ref.h"
 
 namespace engine {
 
@@ -29,9 +29,9 @@ enum class BlendMode { Alpha, Additive };
 
 /// One corner of a drawn triangle.
 struct Vertex {
-    Vec2 position;  ///< window points, origin bottom-left
-    Color4B color;  ///< multiplied with the texture (straight alpha)
-    Vec2 texCoord;  ///< 0..1 across the texture, origin top-left of the picture; ignored without a texture
+    Vec2 position; ///< window points, origin bottom-left
+    Color4B color; ///< multiplied with the texture (straight alpha)
+    Vec2 texCoord; ///< 0..1 across the texture, origin top-left of the picture; ignored without a texture
 };
 
 /// The drawing seam between the node tree and a backend (SDL window, headless off-screen, null).
@@ -60,7 +60,8 @@ public:
     virtual void popRenderTarget() = 0;
 
     /// Make a texture from straight-alpha RGBA8 pixels, rows top first. Returns null on failure.
-    virtual RefPtr<Texture> createTexture(int width, int height, const uint8_t* rgba, const std::string& key) = 0;
+    virtual RefPtr<Texture> createTexture(int width, int height, const uint8_t* rgba,
+                                          const std::string& key) = 0;
     /// An off-screen target of the given pixel size, cleared to transparent.
     virtual RefPtr<Texture> createRenderTarget(int width, int height) = 0;
 

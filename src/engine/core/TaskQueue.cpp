@@ -1,8 +1,8 @@
 #include "engine/core/TaskQueue.h"
 
-#include <exception>
-
 #include "engine/core/Log.h"
+
+#include <exception>
 
 namespace engine {
 

@@ -1,5 +1,6 @@
 #include "engine/host/HostServices.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/JsonWriter.h"
 #include "engine/core/Log.h"
 
@@ -9,11 +10,6 @@ namespace {
 
 constexpr const char* kTag = "host";
 
-std::unique_ptr<HostServices>& instanceSlot() {
-    static std::unique_ptr<HostServices> instance;
-    return instance;
-}
-
 } // namespace
 
 HostServices::HostServices(const DeploymentSettings& settings, HostPoster poster)
@@ -21,7 +17,7 @@ HostServices::HostServices(const DeploymentSettings& settings, HostPoster poster
       store_(journal_, poster) {}
 
 HostServices* HostServices::getInstance() {
-    auto& slot = instanceSlot();
+    auto& slot = instanceSlot<HostServices>();
     if (!slot) {
         slot = std::make_unique<HostServices>(DeploymentSettings(), nullptr);
     }
@@ -29,11 +25,11 @@ HostServices* HostServices::getInstance() {
 }
 
 void HostServices::setInstance(std::unique_ptr<HostServices> services) {
-    instanceSlot() = std::move(services);
+    instanceSlot<HostServices>() = std::move(services);
 }
 
 void HostServices::destroyInstance() {
-    instanceSlot().reset();
+    instanceSlot<HostServices>().reset();
 }
 
 StorePlugin* HostServices::loadStorePlugin(const std::string& name) {

@@ -11,8 +11,8 @@
 
 extern char** environ;
 
-#ifndef FENNARU_PROJECT_VERSION
-#define FENNARU_PROJECT_VERSION "0.0.0"
+#ifndef ENGINE_HOST_APP_VERSION
+#define ENGINE_HOST_APP_VERSION "0.0.0"
 #endif
 
 namespace engine {
@@ -42,7 +42,7 @@ bool spawnWithoutShell(const std::vector<std::string>& argv) {
 } // namespace
 
 const char* RecordingHost::appVersion() {
-    return FENNARU_PROJECT_VERSION;
+    return ENGINE_HOST_APP_VERSION;
 }
 
 RecordingHost::RecordingHost(DesktopJavaBridge& bridge, const DeploymentSettings& settings)

@@ -1,5 +1,6 @@
 #include "engine/net/HttpClient.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Log.h"
 #include "engine/net/Url.h"
 
@@ -10,11 +11,6 @@ namespace engine {
 namespace {
 
 constexpr const char* kTag = "http";
-
-std::unique_ptr<HttpClient>& instanceSlot() {
-    static std::unique_ptr<HttpClient> instance;
-    return instance;
-}
 
 } // namespace
 
@@ -61,14 +57,14 @@ HttpClient::~HttpClient() {
 }
 
 HttpClient* HttpClient::getInstance() {
-    return instanceSlot().get();
+    return instanceSlot<HttpClient>().get();
 }
 
 void HttpClient::setInstance(std::unique_ptr<HttpClient> client) {
-    if (instanceSlot()) {
-        instanceSlot()->shutdown();
+    if (instanceSlot<HttpClient>()) {
+        instanceSlot<HttpClient>()->shutdown();
     }
-    instanceSlot() = std::move(client);
+    instanceSlot<HttpClient>() = std::move(client);
 }
 
 void HttpClient::destroyInstance() {

@@ -8,7 +8,6 @@ namespace engine {
 
 namespace {
 constexpr int kCircleSegments = 16;
-constexpr float kPi = 3.14159265358979f;
 
 bool finite(Vec2 p) {
     return std::isfinite(p.x) && std::isfinite(p.y);

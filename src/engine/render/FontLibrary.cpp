@@ -1,6 +1,7 @@
 #include "engine/render/FontLibrary.h"
 
 #include "engine/core/FileUtils.h"
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Log.h"
 
 #include <SDL_ttf.h>
@@ -10,14 +11,10 @@ namespace engine {
 
 namespace {
 constexpr const char* kTag = "font";
-std::unique_ptr<FontLibrary>& instanceSlot() {
-    static std::unique_ptr<FontLibrary> instance;
-    return instance;
-}
 } // namespace
 
 FontLibrary* FontLibrary::getInstance() {
-    auto& slot = instanceSlot();
+    auto& slot = instanceSlot<FontLibrary>();
     if (!slot) {
         slot.reset(new FontLibrary());
     }
@@ -25,7 +22,7 @@ FontLibrary* FontLibrary::getInstance() {
 }
 
 void FontLibrary::destroyInstance() {
-    instanceSlot().reset();
+    instanceSlot<FontLibrary>().reset();
 }
 
 FontLibrary::FontLibrary() {

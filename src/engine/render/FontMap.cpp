@@ -1,6 +1,7 @@
 #include "engine/render/FontMap.h"
 
 #include "engine/core/FileUtils.h"
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Log.h"
 
 #include <cstdlib>
@@ -20,11 +21,6 @@ const char* const kVlGothic = "/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regu
 const char* const kNotoCjk = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
 const char* const kIpaGothic = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
 const char* const kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-std::unique_ptr<FontMap>& instanceSlot() {
-    static std::unique_ptr<FontMap> instance;
-    return instance;
-}
 
 std::string trim(const std::string& s) {
     size_t b = s.find_first_not_of(" \t\r"), e = s.find_last_not_of(" \t\r");
@@ -51,7 +47,7 @@ std::vector<FontFace> builtIn(const std::string& name) {
 } // namespace
 
 FontMap* FontMap::getInstance() {
-    auto& slot = instanceSlot();
+    auto& slot = instanceSlot<FontMap>();
     if (!slot) {
         slot.reset(new FontMap());
     }
@@ -59,7 +55,7 @@ FontMap* FontMap::getInstance() {
 }
 
 void FontMap::destroyInstance() {
-    instanceSlot().reset();
+    instanceSlot<FontMap>().reset();
 }
 
 void FontMap::loadFromText(const std::string& text) {

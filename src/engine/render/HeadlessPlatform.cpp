@@ -1,5 +1,6 @@
 #include "engine/render/HeadlessPlatform.h"
 
+#include "engine/core/AppIdentity.h"
 #include "engine/core/Log.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SdlVideoLifetime.h"
@@ -48,8 +49,9 @@ std::unique_ptr<HeadlessPlatform> HeadlessPlatform::create(int width, int height
         SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
             objects->videoInitialised = true;
-            objects->window = SDL_CreateWindow("fennaru-headless", 0, 0, width, height,
-                                               SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+            const std::string title = AppIdentity::current().executableName + "-headless";
+            objects->window =
+                SDL_CreateWindow(title.c_str(), 0, 0, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
             SDL_Renderer* sdlRenderer =
                 objects->window ? SDL_CreateRenderer(objects->window, -1,
                                                      SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/AppIdentity.h"
 #include "engine/core/Renderer.h"
 
 #include <string>
@@ -29,7 +30,7 @@ private:
 /// would have been drawn. Main thread only.
 class NullRenderer : public Renderer {
 public:
-    explicit NullRenderer(Size frameSize = {640.0f, 1136.0f}) : frameSize_(frameSize) {}
+    explicit NullRenderer(Size frameSize = AppIdentity::current().frameSize) : frameSize_(frameSize) {}
 
     Size frameSize() const override { return frameSize_; }
     void beginFrame(Color4B) override { drawCalls_ = 0; }

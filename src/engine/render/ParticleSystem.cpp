@@ -41,12 +41,7 @@ Vec2 readPoint(const PlistValue& root, const char* key) {
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     auto* system = new ParticleSystem();
-    if (!system->initWithFile(plistFile)) {
-        system->release();
-        return nullptr;
-    }
-    system->autorelease();
-    return system;
+    return finishCreate(system, system->initWithFile(plistFile));
 }
 
 bool ParticleSystem::initWithFile(const std::string& plistFile) {
@@ -140,7 +135,7 @@ void ParticleSystem::emitOne() {
         return;
     }
     p.position = {vary(0.0f, positionVar_.x), vary(0.0f, positionVar_.y)};
-    float angle = vary(angle_, angleVar_) * 3.14159265358979f / 180.0f;
+    float angle = vary(angle_, angleVar_) * kPi / 180.0f;
     float speed = vary(speed_, speedVar_);
     p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
     p.radialAccel = vary(radialAccel_, radialAccelVar_);

@@ -87,7 +87,7 @@ void ProgressTimer::draw(Renderer& renderer, const AffineTransform& nodeToWorld)
         Vec2 c{std::clamp(midpoint_.x, 0.0f, 1.0f), std::clamp(midpoint_.y, 0.0f, 1.0f)};
         float sweep = p * 360.0f;
         auto hit = [&](float degrees) {
-            float rad = degrees * 3.14159265358979f / 180.0f;
+            float rad = degrees * kPi / 180.0f;
             Vec2 d{std::sin(rad) * (reverse_ ? -1.0f : 1.0f), std::cos(rad)};
             float t = 1e9f;
             if (d.x > 1e-6f)
@@ -109,7 +109,7 @@ void ProgressTimer::draw(Renderer& renderer, const AffineTransform& nodeToWorld)
                 k.x = 1.0f - k.x;
             }
             float dx = (k.x - c.x) * (reverse_ ? -1.0f : 1.0f), dy = k.y - c.y;
-            float angle = std::atan2(dx, dy) * 180.0f / 3.14159265358979f;
+            float angle = std::atan2(dx, dy) * 180.0f / kPi;
             if (angle < 0) {
                 angle += 360.0f;
             }

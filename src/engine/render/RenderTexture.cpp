@@ -10,12 +10,7 @@ namespace engine {
 RenderTexture* RenderTexture::create(float width, float height) {
     int w = std::isfinite(width) ? int(width) : 0, h = std::isfinite(height) ? int(height) : 0;
     auto* node = new RenderTexture();
-    if (!node->initWithSize(w, h)) {
-        node->release();
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return finishCreate(node, node->initWithSize(w, h));
 }
 
 bool RenderTexture::initWithSize(int width, int height) {

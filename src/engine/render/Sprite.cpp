@@ -118,6 +118,11 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     frame_ = std::move(keep);
 }
 
+void Sprite::setFlipPictureOnly(bool on) {
+    flipPictureOnly_ = on;
+    setFlippedX(isFlippedX()); // the transform changes with it
+}
+
 void Sprite::setTexture(Texture* texture) {
     texture_ = texture;
     frame_.reset();
@@ -187,7 +192,12 @@ bool Sprite::localQuad(Vertex out[4]) const {
                                       rectPixels_, rotated_,
                                       Rect(0, 0, rectPixels_.size.width, rectPixels_.size.height), uv);
     }
-    // Flip X is not applied here: the node's own transform already mirrors it.
+    // Flip X is normally not applied here: the node's own transform already mirrors it.
+    if (flipPictureOnly_ && isFlippedX()) {
+        std::swap(uv[0], uv[1]);
+        std::swap(uv[2], uv[3]);
+        x0 = content.width - x0 - w;
+    }
     if (flippedY_) {
         std::swap(uv[0], uv[2]);
         std::swap(uv[1], uv[3]);

@@ -58,6 +58,11 @@ public:
 
     void setFlippedY(bool flipped) { flippedY_ = flipped; }
     bool isFlippedY() const { return flippedY_; }
+    /// Off (the default): flip X mirrors the sprite with its whole subtree, like any node. On: flip X
+    /// mirrors only the sprite's own picture about the middle of its content rectangle, and children
+    /// keep their unmirrored places (a held item that sets its own mirror, angle and side).
+    void setFlipPictureOnly(bool on);
+    bool isFlipPictureOnly() const { return flipPictureOnly_; }
 
     /// The quad in node points: corners bottom-left, bottom-right, top-left, top-right, with the
     /// texture coordinates and the displayed colour. Flip Y is in it; flip X is not (the node's
@@ -74,6 +79,7 @@ protected:
     Sprite() = default;
 
     bool initWithTexture(Texture* texture, const Rect& rectPoints, bool rotated);
+    bool mirrorsTransformWhenFlipped() const override { return !flipPictureOnly_; }
     bool initWithSpriteFrame(SpriteFrame* frame);
 
 private:
@@ -83,6 +89,7 @@ private:
     bool rotated_ = false;
     Vec2 offsetPoints_; ///< trimmed centre minus source centre
     bool flippedY_ = false;
+    bool flipPictureOnly_ = false;
 };
 
 } // namespace engine

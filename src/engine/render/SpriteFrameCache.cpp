@@ -1,6 +1,7 @@
 #include "engine/render/SpriteFrameCache.h"
 
 #include "engine/core/FileUtils.h"
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Log.h"
 #include "engine/render/PropertyList.h"
 #include "engine/render/TextureCache.h"
@@ -12,11 +13,6 @@ namespace engine {
 
 namespace {
 constexpr const char* kTag = "sheet";
-std::unique_ptr<SpriteFrameCache>& instanceSlot() {
-    static std::unique_ptr<SpriteFrameCache> instance;
-    return instance;
-}
-
 std::string folderOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? "" : path.substr(0, slash + 1);
@@ -24,7 +20,7 @@ std::string folderOf(const std::string& path) {
 } // namespace
 
 SpriteFrameCache* SpriteFrameCache::getInstance() {
-    auto& slot = instanceSlot();
+    auto& slot = instanceSlot<SpriteFrameCache>();
     if (!slot) {
         slot.reset(new SpriteFrameCache());
     }
@@ -32,7 +28,7 @@ SpriteFrameCache* SpriteFrameCache::getInstance() {
 }
 
 void SpriteFrameCache::destroyInstance() {
-    instanceSlot().reset();
+    instanceSlot<SpriteFrameCache>().reset();
 }
 
 std::string SpriteFrameCache::plistKey(const std::string& plist) const {

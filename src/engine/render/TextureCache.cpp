@@ -1,6 +1,7 @@
 #include "engine/render/TextureCache.h"
 
 #include "engine/core/FileUtils.h"
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderContext.h"
@@ -12,14 +13,10 @@ namespace engine {
 namespace {
 constexpr const char* kTag = "texture";
 constexpr const char* kPlaceholderKey = "<placeholder>";
-std::unique_ptr<TextureCache>& instanceSlot() {
-    static std::unique_ptr<TextureCache> instance;
-    return instance;
-}
 } // namespace
 
 TextureCache* TextureCache::getInstance() {
-    auto& slot = instanceSlot();
+    auto& slot = instanceSlot<TextureCache>();
     if (!slot) {
         slot.reset(new TextureCache());
     }
@@ -27,7 +24,7 @@ TextureCache* TextureCache::getInstance() {
 }
 
 void TextureCache::destroyInstance() {
-    instanceSlot().reset();
+    instanceSlot<TextureCache>().reset();
 }
 
 std::string TextureCache::keyFor(const std::string& name) const {

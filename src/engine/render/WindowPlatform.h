@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/AppIdentity.h"
 #include "engine/core/Platform.h"
 
 #include <SDL.h>
@@ -23,11 +24,12 @@ class SdlRenderer;
 class WindowPlatform : public Platform {
 public:
     struct Options {
-        int frameWidth = 640;
-        int frameHeight = 1136;
+        /// Frame pixels; by default the application's (AppIdentity::frameSize).
+        int frameWidth = static_cast<int>(AppIdentity::current().frameSize.width);
+        int frameHeight = static_cast<int>(AppIdentity::current().frameSize.height);
         int zoom = 0; ///< 0: the largest integer zoom that fits the display (at least the fitted scale)
         bool vsync = true;
-        std::string title = "Fennaru Dungeon";
+        std::string title = AppIdentity::current().displayName;
     };
 
     /// Null (logged) when no window can be opened; the caller falls back to headless.

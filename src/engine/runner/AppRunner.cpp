@@ -1,5 +1,7 @@
 #include "engine/runner/AppRunner.h"
 
+#include "engine/audio/AudioDump.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
@@ -12,6 +14,15 @@
 #include "engine/core/Renderer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TaskQueue.h"
+#include "engine/host/DeploymentSettings.h"
+#include "engine/host/HostServices.h"
+#include "engine/net/CurlHttpTransport.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/HttpRequest.h"
+#include "engine/render/HeadlessPlatform.h"
+#include "engine/render/Image.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/WindowPlatform.h"
 #include "engine/runner/TreeDumper.h"
 
 #include <atomic>
@@ -26,33 +37,14 @@
 #include <sys/stat.h>
 #include <thread>
 
-#if FENNARU_RUNNER_HAS_AUDIO
-#include "engine/audio/AudioDump.h"
-#include "engine/audio/AudioEngine.h"
-#endif
-#if FENNARU_RUNNER_HAS_HOST
-#include "engine/host/DeploymentSettings.h"
-#include "engine/host/HostServices.h"
-#endif
-#if FENNARU_RUNNER_HAS_RENDER
-#include "engine/render/HeadlessPlatform.h"
-#include "engine/render/Image.h"
-#include "engine/render/ScreenCapture.h"
-#include "engine/render/WindowPlatform.h"
-#endif
-#if FENNARU_RUNNER_HAS_NET
-#include "engine/net/CurlHttpTransport.h"
-#include "engine/net/HttpClient.h"
-#include "engine/net/HttpRequest.h"
-#endif
-
 namespace engine {
 
 namespace {
 
 constexpr const char* kTag = "runner";
 constexpr int kMaxCatchUpPasses = 4;
-constexpr double kFrameSeconds = 1.0 / 60.0;
+// The Director's pass, in double for the wall-clock accumulator.
+constexpr double kFrameSeconds = Director::kFrameSeconds;
 constexpr int kScriptTouchId = 0;
 
 std::optional<uint64_t> g_seed;
@@ -150,8 +142,9 @@ struct AppRunner::Services {
     std::shared_ptr<std::atomic<int64_t>> httpRepliesRun = std::make_shared<std::atomic<int64_t>>(0);
 };
 
-AppRunner::AppRunner() {
-#if FENNARU_RUNNER_HAS_RENDER
+AppRunner::AppRunner(const AppIdentity& identity) {
+    AppIdentity::setCurrent(identity);
+    options_ = RunnerOptions(); // the defaults of this identity
     imageSaver_ = [](const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
         Image image{width, height, rgba};
         std::string error;
@@ -161,7 +154,6 @@ AppRunner::AppRunner() {
         }
         return true;
     };
-#endif
 }
 
 AppRunner::~AppRunner() {
@@ -184,7 +176,7 @@ bool AppRunner::parseArguments(const std::vector<std::string>& args) {
     auto result = options_.parse(args);
     if (!result.ok) {
         ENGINE_LOG_ERROR(kTag, "%s", result.error.c_str());
-        std::fputs(RunnerOptions::usage(), stderr);
+        std::fputs(RunnerOptions::usage().c_str(), stderr);
         std::fputs(extraUsage_.c_str(), stderr);
         return false;
     }
@@ -207,7 +199,6 @@ std::unique_ptr<Platform> AppRunner::makePlatform() {
         }
         ENGINE_LOG_WARN(kTag, "the platform factory made nothing; using the built-in choice");
     }
-#if FENNARU_RUNNER_HAS_RENDER
     if (!options_.headless) {
         WindowPlatform::Options window;
         window.frameWidth = options_.width;
@@ -223,12 +214,6 @@ std::unique_ptr<Platform> AppRunner::makePlatform() {
         return platform;
     }
     ENGINE_LOG_WARN(kTag, "no off-screen renderer could be made; running without pixels");
-#else
-    if (!options_.headless) {
-        ENGINE_LOG_WARN(kTag, "this build has no window platform; running headless");
-        options_.headless = true;
-    }
-#endif
     return std::make_unique<NullPlatform>(
         Size(static_cast<float>(options_.width), static_cast<float>(options_.height)));
 }
@@ -309,16 +294,13 @@ void AppRunner::setUpServices(Director& director) {
     services_ = std::make_unique<Services>();
     std::shared_ptr<TaskQueue> queue = director.getTaskQueueHandle();
     auto poster = [queue](std::function<void()> task) { queue->post(std::move(task)); };
-    (void)poster;
-#if FENNARU_RUNNER_HAS_AUDIO
     AudioEngine::getInstance()->setBackend(AudioEngine::openBackend(options_.headless, poster));
+    // The clock and the audio engine move on at the end of each pass (the Director's last phase).
+    director.addPassTick([](float) { Clock::getInstance()->advanceFrames(1); });
+    director.addPassTick([](float dt) { AudioEngine::getInstance()->update(dt); });
     DumpSections::add("audio", [](JsonWriter& writer) { writeAudioDump(writer); });
-#endif
-#if FENNARU_RUNNER_HAS_HOST
     HostServices::setInstance(std::make_unique<HostServices>(DeploymentSettings::loadFile(), poster));
     DumpSections::add("host", [](JsonWriter& writer) { HostServices::getInstance()->writeDump(writer); });
-#endif
-#if FENNARU_RUNNER_HAS_NET
     auto posted = services_->httpRepliesPosted;
     auto ran = services_->httpRepliesRun;
     HttpPoster countingPoster = [queue, posted, ran](std::function<void()> task) {
@@ -330,37 +312,27 @@ void AppRunner::setUpServices(Director& director) {
     };
     HttpClient::setInstance(
         std::make_unique<HttpClient>(std::make_unique<CurlHttpTransport>(), countingPoster));
-#endif
 }
 
 void AppRunner::tearDown() {
     if (!platform_) {
         return; // nothing was started (or it was already torn down)
     }
-#if FENNARU_RUNNER_HAS_RENDER
     // The last capture's encoder finishes its file while the task queue and files still exist.
     ScreenCapture::waitForWorkers();
-#endif
     // The scene goes first, so its teardown may still use every service.
     if (Director::getInstanceIfExists()) {
         Director::destroyInstance();
     }
-#if FENNARU_RUNNER_HAS_NET
     HttpClient::destroyInstance();
-#endif
-#if FENNARU_RUNNER_HAS_HOST
     HostServices::destroyInstance();
-#endif
-#if FENNARU_RUNNER_HAS_AUDIO
     AudioEngine::destroyInstance();
-#endif
     DumpSections::clear();
     services_.reset();
     platform_.reset();
 }
 
 void AppRunner::waitForHttp() {
-#if FENNARU_RUNNER_HAS_NET
     HttpClient* client = HttpClient::getInstance();
     if (!client || !services_) {
         return;
@@ -380,9 +352,6 @@ void AppRunner::waitForHttp() {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-#else
-    ENGINE_LOG_WARN(kTag, "wait-http: this build has no HTTP client; nothing to wait for");
-#endif
 }
 
 void AppRunner::feedEvent(Director& director, const ScriptEvent& event) {
@@ -463,11 +432,7 @@ void AppRunner::runFrame(Director& director) {
             feedEvent(director, event);
         }
     }
-    director.mainLoopPass(static_cast<float>(kFrameSeconds));
-    Clock::getInstance()->advanceFrames(1);
-#if FENNARU_RUNNER_HAS_AUDIO
-    AudioEngine::getInstance()->update(static_cast<float>(kFrameSeconds));
-#endif
+    director.mainLoopPass(Director::kFrameSeconds);
     ++frame_;
     g_framesRun = frame_;
     for (const ScriptEvent* capture : captures) {
@@ -548,13 +513,15 @@ int AppRunner::run(Application& app) {
         return 2;
     }
     if (options_.showHelp) {
-        std::fputs(RunnerOptions::usage(), stdout);
+        std::fputs(RunnerOptions::usage().c_str(), stdout);
         std::fputs(extraUsage_.c_str(), stdout);
         return 0;
     }
     if (!loadScript() || !outputFilesUsable()) {
         return 2;
     }
+    // From here a stop signal ends the run at the next frame boundary, also one sent during launch.
+    StopSignalGuard stopSignals;
     g_seed = options_.seed;
     g_framesRun = 0;
     failed_ = false;
@@ -586,7 +553,6 @@ int AppRunner::run(Application& app) {
     // The frame loop. A platform that is not real-time runs passes back to back when the run has a
     // frame count; without one it is paced on the wall clock like a window, so an idle headless run
     // does not spin a core.
-    StopSignalGuard stopSignals;
     const bool paced = platform_->isRealTime() || !options_.frames;
     auto wallNow = [&] { return platform_->isRealTime() ? platform_->wallSeconds() : steadySeconds(); };
     double last = wallNow();

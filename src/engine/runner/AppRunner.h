@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/AppIdentity.h"
 #include "engine/core/DumpSections.h"
 #include "engine/runner/InputScript.h"
 #include "engine/runner/RunnerOptions.h"
@@ -18,7 +19,9 @@ class Director;
 class JsonWriter;
 class Platform;
 
-/// Runs an application the way the executable does: parses the flags (RunnerOptions), sets up files,
+/// Runs an application the way the executable does: puts the application's identity in force
+/// (AppIdentity: its names, data folder, environment prefix and frame size), parses the flags
+/// (RunnerOptions), sets up files,
 /// clock, platform, Director, audio and HTTP, calls Application::launch(), then runs the frame loop
 /// until the window closes or --frames N frames have run, and writes the --screenshot and
 /// --dump-tree files at exit.
@@ -46,7 +49,9 @@ public:
     using ImageSaver =
         std::function<bool(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba)>;
 
-    AppRunner();
+    /// Puts `identity` in force (AppIdentity::setCurrent) before anything reads it: the game's
+    /// `main` hands over its own; by default the one already in force stays.
+    explicit AppRunner(const AppIdentity& identity = AppIdentity::current());
     ~AppRunner();
     AppRunner(const AppRunner&) = delete;
     AppRunner& operator=(const AppRunner&) = delete;

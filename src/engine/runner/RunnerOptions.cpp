@@ -1,5 +1,7 @@
 #include "engine/runner/RunnerOptions.h"
 
+#include "engine/core/AppIdentity.h"
+
 #include <charconv>
 
 namespace engine {
@@ -19,10 +21,20 @@ template <class Number> bool parseWhole(const std::string& text, Number& out) {
 
 } // namespace
 
-const char* RunnerOptions::usage() {
-    return "usage: fennaru-dungeon [--headless] [--size WxH] [--lang ja|en] [--data DIR] [--assets DIR]\n"
-           "                       [--frames N] [--seed N] [--now UNIX_SECONDS] [--script FILE]\n"
-           "                       [--dump-tree FILE] [--screenshot FILE] [--zoom N]\n";
+int RunnerOptions::defaultWidth() {
+    return static_cast<int>(AppIdentity::current().frameSize.width);
+}
+
+int RunnerOptions::defaultHeight() {
+    return static_cast<int>(AppIdentity::current().frameSize.height);
+}
+
+std::string RunnerOptions::usage() {
+    const std::string name = AppIdentity::current().executableName;
+    const std::string indent(std::string("usage: ").size() + name.size() + 1, ' ');
+    return "usage: " + name + " [--headless] [--size WxH] [--lang ja|en] [--data DIR] [--assets DIR]\n" +
+           indent + "[--frames N] [--seed N] [--now UNIX_SECONDS] [--script FILE]\n" + indent +
+           "[--dump-tree FILE] [--screenshot FILE] [--zoom N]\n";
 }
 
 bool RunnerOptions::parseSize(const std::string& text, int& outWidth, int& outHeight) {

@@ -11,14 +11,15 @@ namespace engine {
 
 /// The executable's flags, parsed. See README.md for what each one means.
 struct RunnerOptions {
-    static constexpr int kDefaultWidth = 640;
-    static constexpr int kDefaultHeight = 1136;
     static constexpr int kMaxZoom = 16;
+    /// The frame size without --size (or with a bad one): the AppIdentity's, in pixels.
+    static int defaultWidth();
+    static int defaultHeight();
 
     bool headless = false;      ///< --headless (also chosen when there is no display)
     bool headlessAsked = false; ///< the flag itself was given
-    int width = kDefaultWidth;  ///< --size WxH, frame pixels
-    int height = kDefaultHeight;
+    int width = defaultWidth(); ///< --size WxH, frame pixels
+    int height = defaultHeight();
     std::string language;                  ///< --lang ("" = from the environment)
     std::string dataDir;                   ///< --data ("" = the default writable folder)
     std::string assetDir;                  ///< --assets ("" = the built-in default)
@@ -40,8 +41,8 @@ struct RunnerOptions {
     /// (a size outside 64..4096 a side, a language other than ja or en, a bad number) is an error.
     ParseResult parse(const std::vector<std::string>& args);
 
-    /// The usage text for --help.
-    static const char* usage();
+    /// The usage text for --help, under the AppIdentity's executable name.
+    static std::string usage();
 
     /// "WxH" with both parts in 64..4096 pixels; false otherwise.
     static bool parseSize(const std::string& text, int& width, int& height);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/AppIdentity.h"
 #include "engine/core/Renderer.h"
 
 #include <vector>
@@ -15,7 +16,7 @@ public:
         std::vector<Vertex> vertices;
     };
 
-    explicit RecordingRenderer(Size frameSize = {640.0f, 1136.0f}) : frameSize_(frameSize) {}
+    explicit RecordingRenderer(Size frameSize = AppIdentity::current().frameSize) : frameSize_(frameSize) {}
 
     Size frameSize() const override { return frameSize_; }
     void beginFrame(Color4B clearColor) override;

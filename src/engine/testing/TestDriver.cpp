@@ -12,6 +12,9 @@
 
 namespace engine {
 
+TestDriver::TestDriver(const AppIdentity& identity, float contentScale)
+    : TestDriver((AppIdentity::setCurrent(identity), identity.frameSize), contentScale) {}
+
 TestDriver::TestDriver(Size frameSize, float contentScale) : platform_(frameSize), renderer_(frameSize) {
     if (Director::getInstanceIfExists()) {
         ENGINE_LOG_WARN("testing", "a Director was left from earlier; destroying it");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/AppIdentity.h"
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/core/NullPlatform.h"
@@ -26,7 +27,11 @@ class TestDriver {
 public:
     static constexpr float kStep = Director::kFrameSeconds;
 
-    explicit TestDriver(Size frameSize = {640.0f, 1136.0f}, float contentScale = 1.0f);
+    /// A frame of `frameSize` pixels; by default that of the identity in force (the neutral one
+    /// unless the tests set the application's).
+    explicit TestDriver(Size frameSize = AppIdentity::current().frameSize, float contentScale = 1.0f);
+    /// Puts `identity` in force (AppIdentity::setCurrent) and uses its frame size.
+    explicit TestDriver(const AppIdentity& identity, float contentScale = 1.0f);
     ~TestDriver();
     TestDriver(const TestDriver&) = delete;
     TestDriver& operator=(const TestDriver&) = delete;

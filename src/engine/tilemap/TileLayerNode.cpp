@@ -54,8 +54,7 @@ TileLayerNode* TileLayerNode::create(std::shared_ptr<const TmxMapData> map, cons
         return nullptr;
     }
     auto* node = new TileLayerNode();
-    if (!node->init()) {
-        delete node;
+    if (!finishCreate(node, node->init())) {
         return nullptr;
     }
     node->map_ = std::move(map);
@@ -67,7 +66,6 @@ TileLayerNode* TileLayerNode::create(std::shared_ptr<const TmxMapData> map, cons
     // File offsets are pixels with y down; node positions are points with y up.
     node->setPosition(layer->offsetX / csf, -layer->offsetY / csf);
     node->setOpacity(static_cast<uint8_t>(std::lround(layer->opacity * 255.0f)));
-    node->autorelease();
     return node;
 }
 

@@ -17,8 +17,7 @@ TileMapNode* TileMapNode::createWithData(std::shared_ptr<const TmxMapData> map) 
         return nullptr;
     }
     auto* node = new TileMapNode();
-    if (!node->init()) {
-        delete node;
+    if (!finishCreate(node, node->init())) {
         return nullptr;
     }
     node->map_ = std::move(map);
@@ -27,7 +26,6 @@ TileMapNode* TileMapNode::createWithData(std::shared_ptr<const TmxMapData> map) 
     for (const TmxLayerData& layer : node->map_->layers()) {
         node->addChild(TileLayerNode::create(node->map_, &layer), z++);
     }
-    node->autorelease();
     return node;
 }
 

@@ -14,7 +14,7 @@
 namespace engine {
 
 /// Everything a map is made of, filled by the parser before the map exists.
-struct TmxReader::Parts {
+struct TmxReader::MapPieces {
     std::string filePath;
     int columns = 0;
     int rows = 0;
@@ -43,7 +43,7 @@ std::string bareName(const std::string& path) {
 
 class MapParser {
 public:
-    MapParser(TmxReader::Parts& parts) : parts_(parts), logName_(bareName(parts.filePath)) {}
+    MapParser(TmxReader::MapPieces& parts) : parts_(parts), logName_(bareName(parts.filePath)) {}
 
     void parseDocument(const std::string& xmlText) {
         pugi::xml_document document;
@@ -444,7 +444,7 @@ private:
                (found->tileCount <= 0 || gid - found->firstGid < static_cast<uint32_t>(found->tileCount));
     }
 
-    TmxReader::Parts& parts_;
+    TmxReader::MapPieces& parts_;
     std::string logName_;
     long long cellsInLayers_ = 0;
 };
@@ -468,7 +468,7 @@ std::shared_ptr<const TmxMapData> TmxReader::load(const std::string& fileName, f
 
 std::shared_ptr<const TmxMapData> TmxReader::parse(const std::string& xmlText, const std::string& filePath,
                                                    float contentScaleFactor) {
-    Parts parts;
+    MapPieces parts;
     parts.filePath = filePath;
     parts.contentScaleFactor =
         (std::isfinite(contentScaleFactor) && contentScaleFactor > 0.0f) ? contentScaleFactor : 1.0f;
@@ -483,7 +483,7 @@ std::shared_ptr<const TmxMapData> TmxReader::parse(const std::string& xmlText, c
     return assemble(std::move(parts));
 }
 
-std::shared_ptr<const TmxMapData> TmxReader::assemble(Parts&& parts) {
+std::shared_ptr<const TmxMapData> TmxReader::assemble(MapPieces&& parts) {
     auto map = std::make_shared<TmxMapData>();
     map->filePath_ = std::move(parts.filePath);
     map->columns_ = parts.columns;

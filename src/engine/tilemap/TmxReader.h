@@ -35,11 +35,11 @@ public:
     /// The deepest nesting of <group> folders.
     static constexpr int kMaxGroupDepth = 64;
 
-    struct Parts;
+    struct MapPieces;
 
 private:
     /// Moves the parsed pieces into a map and builds its gid index.
-    static std::shared_ptr<const TmxMapData> assemble(Parts&& parts);
+    static std::shared_ptr<const TmxMapData> assemble(MapPieces&& parts);
 };
 
 } // namespace engine

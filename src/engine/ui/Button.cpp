@@ -12,12 +12,7 @@ constexpr int kTitleZ = 10;
 
 Button* Button::create() {
     auto* button = new Button();
-    if (!button->init()) {
-        delete button;
-        return nullptr;
-    }
-    button->autorelease();
-    return button;
+    return finishCreate(button, button->init());
 }
 
 Button* Button::create(const std::string& normal, const std::string& pressed, const std::string& disabled,

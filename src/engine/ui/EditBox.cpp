@@ -33,12 +33,7 @@ EditBox::~EditBox() {
 
 EditBox* EditBox::create(Size size, const std::string& background) {
     auto* box = new EditBox();
-    if (!box->initWithSize(size, background)) {
-        delete box;
-        return nullptr;
-    }
-    box->autorelease();
-    return box;
+    return finishCreate(box, box->initWithSize(size, background));
 }
 
 bool EditBox::initWithSize(Size size, const std::string& background) {

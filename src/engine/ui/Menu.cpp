@@ -7,14 +7,12 @@ namespace engine {
 
 Menu* Menu::create(const std::vector<MenuItem*>& items) {
     auto* menu = new Menu();
-    if (!menu->init()) {
-        delete menu;
+    if (!finishCreate(menu, menu->init())) {
         return nullptr;
     }
     for (MenuItem* item : items) {
         menu->addItem(item);
     }
-    menu->autorelease();
     return menu;
 }
 

@@ -22,8 +22,7 @@ Sprite* addPicture(Node* parent, const std::string& name) {
 MenuItemImage* MenuItemImage::create(const std::string& normal, const std::string& selected,
                                      const std::string& disabled, Callback callback) {
     auto* item = new MenuItemImage();
-    if (!item->init()) {
-        delete item;
+    if (!finishCreate(item, item->init())) {
         return nullptr;
     }
     item->setCallback(std::move(callback));
@@ -34,7 +33,6 @@ MenuItemImage* MenuItemImage::create(const std::string& normal, const std::strin
         item->setContentSize(item->normal_->getContentSize());
     }
     item->showState();
-    item->autorelease();
     return item;
 }
 

@@ -6,8 +6,7 @@ namespace engine {
 
 MenuItemToggle* MenuItemToggle::createWithCallback(Callback callback, const std::vector<MenuItem*>& items) {
     auto* toggle = new MenuItemToggle();
-    if (!toggle->init()) {
-        delete toggle;
+    if (!finishCreate(toggle, toggle->init())) {
         return nullptr;
     }
     toggle->setCallback(std::move(callback));
@@ -17,7 +16,6 @@ MenuItemToggle* MenuItemToggle::createWithCallback(Callback callback, const std:
             toggle->addChild(item);
         }
     }
-    toggle->autorelease();
     toggle->setSelectedIndex(0);
     return toggle;
 }

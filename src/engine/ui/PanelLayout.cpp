@@ -7,12 +7,10 @@ namespace engine {
 
 PanelLayout* PanelLayout::create(Size size) {
     auto* panel = new PanelLayout();
-    if (!panel->init()) {
-        delete panel;
+    if (!finishCreate(panel, panel->init())) {
         return nullptr;
     }
     panel->setContentSize(size);
-    panel->autorelease();
     return panel;
 }
 

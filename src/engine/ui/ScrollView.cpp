@@ -30,12 +30,7 @@ bool scrollsY(ScrollView::Direction d) {
 
 ScrollView* ScrollView::create(Size viewSize, Node* container) {
     auto* view = new ScrollView();
-    if (!view->initWithViewSize(viewSize, container)) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return finishCreate(view, view->initWithViewSize(viewSize, container));
 }
 
 ScrollView::ScrollView() = default;

@@ -11,14 +11,12 @@ namespace engine {
 
 Slider* Slider::create(const std::string& track, const std::string& thumb, const std::string& progress) {
     auto* slider = new Slider();
-    if (!slider->init()) {
-        delete slider;
+    if (!finishCreate(slider, slider->init())) {
         return nullptr;
     }
     slider->loadBarTexture(track);
     slider->loadProgressBarTexture(progress);
     slider->loadSlidBallTexture(thumb);
-    slider->autorelease();
     return slider;
 }
 

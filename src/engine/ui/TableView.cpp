@@ -13,13 +13,11 @@ constexpr const char* kLogTag = "ui";
 
 TableView* TableView::create(TableViewDataSource* dataSource, Size viewSize) {
     auto* table = new TableView();
-    if (!table->initWithViewSize(viewSize, nullptr)) {
-        delete table;
+    if (!finishCreate(table, table->initWithViewSize(viewSize, nullptr))) {
         return nullptr;
     }
     table->setDirection(Direction::VERTICAL);
     table->dataSource_ = dataSource;
-    table->autorelease();
     table->reloadData();
     return table;
 }

@@ -4,12 +4,10 @@ namespace engine {
 
 TableViewCell* TableViewCell::create() {
     auto* cell = new TableViewCell();
-    if (!cell->init()) {
-        delete cell;
+    if (!finishCreate(cell, cell->init())) {
         return nullptr;
     }
     cell->setAnchorPoint({0.0f, 0.0f});
-    cell->autorelease();
     return cell;
 }
 

@@ -101,6 +101,10 @@ public:
 
     /// Fills the lottery lists, their row counts and the drop table (done once by the launch).
     void buildLotteryTables();
+    /// What a random box of drop `group` becomes: one roll of 0..99 from the game's random source,
+    /// then the first row of the group, in key order, whose running sum of rates exceeds it. The
+    /// key of that row in `dropTable`, or 0 when the group has no row for the roll.
+    int drawDropKey(int group) const;
 
     /// Test tooling (--start-scene): after the launch's own first screen, replace it by the screen
     /// of this name (see StartScenes). "" (the default) keeps the game's choice.

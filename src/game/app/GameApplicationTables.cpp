@@ -1,5 +1,6 @@
 // The lottery lists and the random-box drop table the game carries in code.
 #include "game/app/GameApplication.h"
+#include "game/app/TZMathUtils.h"
 
 #include <initializer_list>
 #include <utility>
@@ -111,4 +112,19 @@ void GameApplication::buildLotteryTables() {
         {9, DropData{2, kWeapon, 159, 15, 1, 0, 0}},       {10, DropData{2, kWeapon, 161, 15, 1, 0, 0}},
         {11, DropData{2, kWeapon, 158, 15, 1, 0, 0}},
     };
+}
+
+int GameApplication::drawDropKey(int group) const {
+    const int roll = TZMathUtils::get_random_mt(100);
+    int sum = 0;
+    for (const auto& [key, row] : dropTable) {
+        if (row.group != group) {
+            continue;
+        }
+        sum += row.rate;
+        if (roll < sum) {
+            return key;
+        }
+    }
+    return 0;
 }

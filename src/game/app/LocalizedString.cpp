@@ -24,15 +24,7 @@ bool ensureLoaded(StringTable& table) {
     if (text.empty()) {
         return false;
     }
-    for (const std::string& entry : split(text, ";")) {
-        std::list<std::string> parts = split(entry, "=");
-        if (parts.size() < 2) {
-            continue;
-        }
-        auto part = parts.begin();
-        const std::string& key = *part++;
-        table.emplace(key, *part); // the first entry of a key wins
-    }
+    table = parseStringTable(text);
     return !table.empty();
 }
 
@@ -64,6 +56,20 @@ std::list<std::string> split(std::string text, std::string delimiters) {
         pieces.push_back(trim(text.substr(start), kLocalizedTrimCharacters));
     }
     return pieces;
+}
+
+std::map<std::string, std::string> parseStringTable(const std::string& text) {
+    std::map<std::string, std::string> table;
+    for (const std::string& entry : split(text, ";")) {
+        std::list<std::string> parts = split(entry, "=");
+        if (parts.size() < 2) {
+            continue;
+        }
+        auto part = parts.begin();
+        const std::string& key = *part++;
+        table.emplace(key, *part); // the first entry of a key wins
+    }
+    return table;
 }
 
 std::string LocalizedString(const char* key) {

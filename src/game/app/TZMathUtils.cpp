@@ -6,10 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace {
-
-/// Truncates toward zero; a NaN or an out-of-range value gives 0 or the nearest int bound.
-int truncateToInt(double value) {
+int TZMathUtils::truncateToInt(double value) {
     if (std::isnan(value)) {
         return 0;
     }
@@ -21,8 +18,6 @@ int truncateToInt(double value) {
     }
     return static_cast<int>(value);
 }
-
-} // namespace
 
 int TZMathUtils::getNextExp(int level) {
     double square = std::pow(static_cast<double>(level), 2.0);

@@ -23,4 +23,6 @@ public:
 
     /// The hit threshold isHit compares a 0..9999 roll against (exposed for tests and tools).
     static int hitThreshold(int hitRate, int evadeRate);
+    /// Truncates toward zero; a NaN gives 0 and an out-of-range value the nearest int bound.
+    static int truncateToInt(double value);
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/app/TZMathUtils.h"
 #include "game/data/DBType.h"
 
 #include <functional>
@@ -17,7 +18,8 @@ public:
     double getDouble(int column) const;
     float getFloat(int column) const { return static_cast<float>(getDouble(column)); }
     /// A real column cut toward zero to an integer (levels and amounts stored as reals).
-    int getTruncated(int column) const { return static_cast<int>(getDouble(column)); }
+    /// NaN reads as 0 and values beyond the int range as its nearest bound.
+    int getTruncated(int column) const { return TZMathUtils::truncateToInt(getDouble(column)); }
     /// An integer column held in a float field (the fraction of a stored real is lost).
     float getIntAsFloat(int column) const { return static_cast<float>(getInt(column)); }
     std::string getText(int column) const;

@@ -4,6 +4,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerCustom.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/TaskQueue.h"
@@ -11,10 +12,13 @@
 #include "engine/testing/TestDriver.h"
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace engine;
@@ -65,7 +69,7 @@ public:
 
 struct DirectorFixture : ::testing::Test {
     std::vector<std::string> log;
-    TestDriver driver;
+    TestDriver driver{Size(640, 1136)};
     Scene* scene = nullptr;
 
     void SetUp() override {
@@ -118,20 +122,30 @@ TEST_F(DirectorFixture, APassRunsItsPhasesInTheDocumentedOrder) {
         probe->removeFromParent();
         director.replaceScene(ProbeScene::create("new"));
     }));
+    director.addPassTick([&](float) { log.push_back("pass tick 1"); });
+    director.addPassTick([&](float) { log.push_back("pass tick 2"); });
     driver.touchDown({1, 1});
     log.clear();
     driver.step();
     director.getScheduler()->unscheduleUpdate(&keys[0]);
     director.getScheduler()->unscheduleAllForTarget(&keys[1]);
     const std::vector<std::string> expected = {
-        "input",    "task",      "task posted by input",  "update -1",
-        "update 1", "timer",     "timer added by update", "action",
-        "exit old", "enter new", "destroy old",
+        "input",       "task",      "task posted by input",  "update -1",
+        "update 1",    "timer",     "timer added by update", "action",
+        "exit old",    "enter new", "destroy old",           "pass tick 1",
+        "pass tick 2",
     };
     EXPECT_EQ(log, expected);
     log.clear();
     driver.step();
-    EXPECT_EQ(log, (std::vector<std::string>{"task posted by task"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"task posted by task", "pass tick 1", "pass tick 2"}));
+    // A stopped loop runs its pass ticks only.
+    director.postTask([&] { log.push_back("task"); });
+    director.stopAnimation();
+    log.clear();
+    driver.step();
+    EXPECT_EQ(log, (std::vector<std::string>{"pass tick 1", "pass tick 2"}));
+    director.startAnimation();
 }
 
 TEST_F(DirectorFixture, DrawComesAfterTheSceneSwitchAndBeforeThePoolDrain) {
@@ -312,4 +326,31 @@ TEST_F(DirectorFixture, BackgroundCancelsClaimedTouchesAndCallsTheApplicationHoo
     EXPECT_EQ(app.backgrounds, 1);
     EXPECT_EQ(app.foregrounds, 1);
     EXPECT_EQ(stageEvents, 1);
+}
+
+TEST_F(DirectorFixture, IgnoredTouchesLogOneLinePerKind) {
+    const std::filesystem::path logFile =
+        std::filesystem::temp_directory_path() / ("director-touch-log-" + std::to_string(::getpid()));
+    ASSERT_TRUE(Log::setFile(logFile.string()));
+    long problems = Log::problemCount();
+    for (int round = 0; round < 3; ++round) {
+        driver.touchDown({10, 10}, 1);
+        driver.touchDown({10, 10}, 1); // already down
+        driver.touchUp({10, 10}, 1);
+        driver.touchMove({10, 10}, 7); // never began
+        driver.touchUp({10, 10}, 7);
+        driver.step();
+    }
+    Log::setFile("");
+    std::ifstream in(logFile);
+    std::map<std::string, int> lines;
+    for (std::string line; std::getline(in, line);) {
+        for (const char* kind : {"began while already down", "move of touch 7", "end of touch 7"}) {
+            lines[kind] += line.find(kind) != std::string::npos ? 1 : 0;
+        }
+    }
+    std::filesystem::remove(logFile);
+    EXPECT_EQ(lines, (std::map<std::string, int>{
+                         {"began while already down", 1}, {"move of touch 7", 1}, {"end of touch 7", 1}}));
+    EXPECT_EQ(Log::problemCount() - problems, 1) << "only the repeated began is a warning";
 }

@@ -1,5 +1,6 @@
 #include "engine/core/FileUtils.h"
 
+#include "engine/core/AppIdentity.h"
 #include "engine/core/ScratchFolder.h"
 
 #include <cstdlib>
@@ -113,10 +114,12 @@ TEST_F(FileUtilsTest, WritablePathEndsInSlashAndIsCreated) {
     EXPECT_EQ(files->getWritablePath(), wanted + "/");
     EXPECT_TRUE(std::filesystem::is_directory(wanted));
 
-    ::setenv("FENNARU_DATA_DIR", (scratch / "from-env").c_str(), 1);
+    // The variable carries the prefix of the application's identity (here the neutral one).
+    const std::string variable = engine::AppIdentity::current().environmentPrefix + "_DATA_DIR";
+    ::setenv(variable.c_str(), (scratch / "from-env").c_str(), 1);
     FileUtils::destroyInstance();
     std::string fromEnv = FileUtils::getInstance()->getWritablePath();
-    ::unsetenv("FENNARU_DATA_DIR");
+    ::unsetenv(variable.c_str());
     EXPECT_EQ(fromEnv, scratch / "from-env/");
     EXPECT_TRUE(std::filesystem::is_directory(scratch / "from-env"));
     EXPECT_EQ(FileUtils::defaultWritablePath().back(), '/');

@@ -1,5 +1,6 @@
 #include "engine/core/KeyValueStore.h"
 
+#include "engine/core/AppIdentity.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/ScratchFolder.h"
 
@@ -10,8 +11,14 @@
 
 namespace {
 
+using engine::AppIdentity;
 using engine::FileUtils;
 using engine::KeyValueStore;
+
+/// The first line of a settings file of the application in force.
+std::string header() {
+    return AppIdentity::current().settingsHeader;
+}
 
 class KeyValueStoreTest : public ::testing::Test {
 protected:
@@ -86,7 +93,7 @@ TEST_F(KeyValueStoreTest, LeftoverTemporaryFileLeavesTheOldFileIntact) {
     store->setIntegerForKey("RESULT_VIEW_FIRST", 1);
     ASSERT_TRUE(store->flush());
     // A crash in the middle of a later flush leaves a half-written temporary file.
-    scratch.write(std::string(KeyValueStore::kFileName) + ".tmp", "# fennaru settings 1\ni\tRESULT_VIEW_FI");
+    scratch.write(std::string(KeyValueStore::kFileName) + ".tmp", header() + "\ni\tRESULT_VIEW_FI");
     KeyValueStore::destroyInstance();
     store = KeyValueStore::getInstance();
     EXPECT_EQ(store->getIntegerForKey("RESULT_VIEW_FIRST", 0), 1);
@@ -97,16 +104,16 @@ TEST_F(KeyValueStoreTest, LeftoverTemporaryFileLeavesTheOldFileIntact) {
 }
 
 TEST_F(KeyValueStoreTest, UnparsableFileGivesDefaultsAndIsKeptAsBroken) {
-    const char* brokenFiles[] = {
+    const std::string brokenFiles[] = {
         "garbage that is no settings file\n",
-        "# fennaru settings 1\ni\tLOGIN_DAYS\tnot-a-number\n",
-        "# fennaru settings 1\ni\tLOGIN_DAYS\t99999999999\n", // too big for an int
-        "# fennaru settings 1\nf\tVOLUME\tnan\n",
-        "# fennaru settings 1\nb\tFLAG\tyes\n",
-        "# fennaru settings 1\ni\tLOGIN_DAYS\t5", // cut off before its line break
-        "# fennaru settings 1\nz\tKEY\t1\n",
+        header() + "\ni\tLOGIN_DAYS\tnot-a-number\n",
+        header() + "\ni\tLOGIN_DAYS\t99999999999\n", // too big for an int
+        header() + "\nf\tVOLUME\tnan\n",
+        header() + "\nb\tFLAG\tyes\n",
+        header() + "\ni\tLOGIN_DAYS\t5", // cut off before its line break
+        header() + "\nz\tKEY\t1\n",
     };
-    for (const char* contents : brokenFiles) {
+    for (const std::string& contents : brokenFiles) {
         std::filesystem::remove(scratch / (std::string(KeyValueStore::kFileName) + ".broken"));
         scratch.write(KeyValueStore::kFileName, contents);
         store->reloadFromDisk();
@@ -156,6 +163,24 @@ TEST_F(KeyValueStoreTest, FailedFlushKeepsValuesForTheNextTry) {
     EXPECT_TRUE(store->flush());
     store->reloadFromDisk();
     EXPECT_EQ(store->getIntegerForKey("LOGIN_DAYS", 0), 7);
+}
+
+TEST_F(KeyValueStoreTest, TheHeaderIsTheApplicationsOwn) {
+    const AppIdentity neutral = AppIdentity::current();
+    AppIdentity application = neutral;
+    application.settingsHeader = "# some application settings 1";
+    AppIdentity::setCurrent(application);
+    scratch.write(KeyValueStore::kFileName, "# some application settings 1\ni\tLOGIN_DAYS\t5\n");
+    KeyValueStore::destroyInstance();
+    EXPECT_EQ(KeyValueStore::getInstance()->getIntegerForKey("LOGIN_DAYS", 0), 5);
+    KeyValueStore::getInstance()->setIntegerForKey("LOGIN_DAYS", 6);
+    ASSERT_TRUE(KeyValueStore::getInstance()->flush());
+    EXPECT_EQ(ScratchFolder::read(storeFile()), "# some application settings 1\ni\tLOGIN_DAYS\t6\n");
+
+    // Another application's file is not read as this one's.
+    AppIdentity::setCurrent(neutral);
+    KeyValueStore::destroyInstance();
+    EXPECT_EQ(KeyValueStore::getInstance()->getIntegerForKey("LOGIN_DAYS", 42), 42);
 }
 
 } // namespace

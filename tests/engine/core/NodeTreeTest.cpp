@@ -107,7 +107,7 @@ TEST(NodeTree, VisitDrawsNegativeZChildrenBehindTheParentAndSkipsInvisibleSubtre
 }
 
 TEST(NodeTree, ColourLayerEmitsTwoTrianglesAndOpacityOverridesAlphaWithoutCascade) {
-    TestDriver driver;
+    TestDriver driver(Size(640, 1136));
     Scene* scene = Scene::create();
     driver.runScene(scene);
     LayerColor* dim = LayerColor::create({0, 0, 0, 0});

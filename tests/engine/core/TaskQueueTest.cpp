@@ -1,7 +1,6 @@
 #include "engine/core/TaskQueue.h"
 
 #include <gtest/gtest.h>
-
 #include <map>
 #include <thread>
 #include <vector>

@@ -420,7 +420,13 @@ TEST(HostInstance, AnInstanceIsAlwaysThereAndCanBeReplaced) {
     HostServices* replaced = HostServices::getInstance();
     EXPECT_TRUE(replaced->javaBridge().callStaticBool(s.hostActivityClass, m::kIsSignIn.name,
                                                       m::kIsSignIn.signature));
-    // No main loop: a reward completion is ignored instead of running on the wrong thread.
+    // No main loop: a reward completion is ignored (one line) instead of running on the wrong thread.
+    int rewards = 0;
+    const JavaMethod& done = m::kVideoCompletedCallback;
+    replaced->javaBridge().registerNative(s.rewardedClass, done.name, done.signature, [&] { ++rewards; });
+    long problems = Log::problemCount();
     replaced->ads().simulateRewardCompleted();
+    EXPECT_EQ(rewards, 0);
+    EXPECT_EQ(Log::problemCount() - problems, 1);
     HostServices::destroyInstance();
 }

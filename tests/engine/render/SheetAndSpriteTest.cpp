@@ -189,6 +189,38 @@ TEST_F(SheetAndSpriteTest, TintAndOpacityReachThePixelsUprightAndTurned) {
     }
 }
 
+TEST_F(SheetAndSpriteTest, APictureOnlyFlipMirrorsThePictureButNotTheChildren) {
+    writePicture("tiny.png", distinct(4, 2));
+    writePicture("dot.png", solid(1, 1, 255, 255, 0));
+    Scene* scene = runScene();
+    auto drawWith = [&](bool pictureOnly) {
+        scene->removeAllChildren();
+        Sprite* parent = Sprite::create("tiny.png");
+        parent->setScale(4.0f);
+        parent->setPosition(32, 32);
+        parent->setFlipPictureOnly(pictureOnly);
+        parent->setFlippedX(true);
+        Sprite* child = Sprite::create("dot.png");
+        child->setAnchorPoint({0.0f, 0.0f});
+        child->setPosition(0.0f, 0.0f); // the parent's lower-left texel
+        parent->addChild(child);
+        scene->addChild(parent);
+        return drawFrame();
+    };
+    Image subtree = drawWith(false);
+    Image pictureOnly = drawWith(true);
+    // The parent's own picture is mirrored the same way (the texel in the first row and column
+    // away from the child), so the two frames agree there.
+    EXPECT_EQ(pixelAt(pictureOnly, 25, 29), pixelAt(subtree, 25, 29));
+    // The child at the parent's origin stays at the lower left with a picture-only flip, and is
+    // carried to the lower right when the whole subtree mirrors.
+    std::vector<uint8_t> yellow = {255, 255, 0, 255};
+    EXPECT_EQ(pixelAt(pictureOnly, 25, 34), yellow);
+    EXPECT_NE(pixelAt(subtree, 25, 34), yellow);
+    EXPECT_EQ(pixelAt(subtree, 38, 34), yellow);
+    EXPECT_NE(pixelAt(pictureOnly, 38, 34), yellow);
+}
+
 TEST_F(SheetAndSpriteTest, GeometryStringsAreParsedStrictly) {
     struct Case {
         const char* text;

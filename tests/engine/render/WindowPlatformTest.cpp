@@ -89,9 +89,10 @@ TEST_F(WindowPlatformTest, FrameSizeStaysAndTheZoomedFrameIsCentred) {
     EXPECT_EQ(dst.w % 64, 0);
     EXPECT_EQ(dst.w * 96, dst.h * 64);
     SDL_Window* window = nullptr;
-    for (Uint32 id = 1; id < 100000 && !window; ++id) { // ids grow over the run
+    const std::string title = WindowPlatform::Options().title; // the application's display name
+    for (Uint32 id = 1; id < 100000 && !window; ++id) {        // ids grow over the run
         SDL_Window* w = SDL_GetWindowFromID(id);
-        window = w && std::string(SDL_GetWindowTitle(w)) == "Fennaru Dungeon" ? w : nullptr;
+        window = w && std::string(SDL_GetWindowTitle(w)) == title ? w : nullptr;
     }
     ASSERT_TRUE(window);
     int width = 0, height = 0;

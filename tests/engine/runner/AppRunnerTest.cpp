@@ -17,13 +17,16 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <random>
 #include <unistd.h>
 
 namespace {
 
 using engine::AppRunner;
 
-/// A tiny game: a panel, a node that moves one point per frame and a button that counts taps.
+/// A tiny game: a panel, a node that moves one point per frame and a button that counts taps. Each
+/// frame it also draws a number from a source seeded by --seed and reads the clock, and its dump
+/// section shows both, so a run that ignored either flag would show it.
 class TestApplication : public engine::Application {
 public:
     bool launch() override {
@@ -36,6 +39,13 @@ public:
         mover->setScale(0.3f);
         scene->addChild(mover, 0, "mover");
         mover->schedule([mover](float) { mover->setPositionX(mover->getPositionX() + 1.0f); }, 0.0f, "move");
+        random.seed(static_cast<std::mt19937::result_type>(AppRunner::seed().value_or(0)));
+        scene->schedule(
+            [this](float) {
+                rollSum += random() % 1000;
+                clockMilliseconds = engine::Clock::getInstance()->unixMilliseconds();
+            },
+            0.0f, "roll");
         auto* button = engine::LayerColor::create(engine::Color4B{255, 255, 255, 255}, 40.0f, 40.0f);
         button->setPosition(200.0f, 300.0f);
         button->setTag(12);
@@ -53,6 +63,8 @@ public:
         AppRunner::addDumpSection("test", [this](engine::JsonWriter& json) {
             json.beginObject();
             json.field("taps", taps);
+            json.field("rollSum", static_cast<unsigned long long>(rollSum));
+            json.field("clockMilliseconds", static_cast<long long>(clockMilliseconds));
             json.endObject();
         });
         return launchResult;
@@ -65,6 +77,9 @@ public:
     int taps = 0;
     int backgrounds = 0;
     int foregrounds = 0;
+    std::mt19937 random;
+    uint64_t rollSum = 0;
+    int64_t clockMilliseconds = 0;
 };
 
 class AppRunnerTest : public ::testing::Test {
@@ -102,16 +117,23 @@ protected:
 };
 
 TEST_F(AppRunnerTest, TwoRunsWithTheSameFlagsGiveIdenticalDumps) {
-    std::string dumps[2];
-    for (int i = 0; i < 2; ++i) {
+    // Two runs with seed 7, then one with seed 8; all at the same --now.
+    const char* seeds[] = {"7", "7", "8"};
+    std::string dumps[3];
+    for (int i = 0; i < 3; ++i) {
         TestApplication app;
         std::string out = path("out" + std::to_string(i) + ".json");
-        ASSERT_EQ(runWith(app, {"--frames", "30", "--seed", "7", "--dump-tree", out}), 0);
+        ASSERT_EQ(
+            runWith(app, {"--frames", "30", "--seed", seeds[i], "--now", "1700000000", "--dump-tree", out}),
+            0);
         dumps[i] = read(out);
     }
     ASSERT_FALSE(dumps[0].empty());
     EXPECT_EQ(dumps[0], dumps[1]);
-    EXPECT_EQ(AppRunner::seed(), 7u);
+    EXPECT_NE(dumps[0], dumps[2]) << "another seed draws other numbers";
+    EXPECT_EQ(AppRunner::seed(), 8u);
+    // 29 whole frames have passed when the 30th pass reads the clock.
+    EXPECT_NE(dumps[0].find("\"clockMilliseconds\": 1700000000483"), std::string::npos) << dumps[0];
     // The shape the tools rely on.
     const char* expectedPieces[] = {
         "\"frame\": 30,",

@@ -1,5 +1,7 @@
 #include "game/app/GameApplication.h"
+#include "game/app/RandomSource.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <set>
 #include <utility>
@@ -55,21 +57,6 @@ TEST_F(LotteryTables, KnownRowsAndLabels) {
     EXPECT_EQ(app.specialGachaList.at(2).label, "ポルカン");
 }
 
-// What a roll of 0..99 draws from a random box of a group, walking the table in key order.
-int drawnKey(const std::map<int, GameApplication::DropData>& table, int group, int roll) {
-    int sum = 0;
-    for (const auto& [key, row] : table) {
-        if (row.group != group) {
-            continue;
-        }
-        sum += row.rate;
-        if (roll < sum) {
-            return key;
-        }
-    }
-    return 0;
-}
-
 TEST_F(LotteryTables, DropGroupsCoverEveryRollWithTheirRates) {
     struct Case {
         int group, fromRoll, toRoll, key;
@@ -77,12 +64,16 @@ TEST_F(LotteryTables, DropGroupsCoverEveryRollWithTheirRates) {
     const Case cases[] = {{1, 0, 29, 1},  {1, 30, 59, 2},  {1, 60, 69, 3}, {1, 70, 79, 4},
                           {1, 80, 89, 5}, {1, 90, 99, 6},  {2, 0, 29, 7},  {2, 30, 54, 8},
                           {2, 55, 69, 9}, {2, 70, 84, 10}, {2, 85, 99, 11}};
+    // The random source answers each roll; a wider number shows the draw takes it modulo 100.
+    uint32_t scripted = 0;
+    RandomSource::setSource([&] { return scripted; });
     for (const Case& c : cases) {
         for (int roll = c.fromRoll; roll <= c.toRoll; ++roll) {
-            ASSERT_EQ(drawnKey(app.dropTable, c.group, roll), c.key)
-                << "group " << c.group << " roll " << roll;
+            scripted = static_cast<uint32_t>(roll) + 100u * static_cast<uint32_t>(c.key);
+            ASSERT_EQ(app.drawDropKey(c.group), c.key) << "group " << c.group << " roll " << roll;
         }
     }
+    RandomSource::setSource(nullptr);
     EXPECT_EQ(app.dropTable.at(1).moneyMin, 10000);
     EXPECT_EQ(app.dropTable.at(1).moneyMax, 30000);
     EXPECT_EQ(app.dropTable.at(7).moneyMax, 100000);

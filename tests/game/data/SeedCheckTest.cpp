@@ -353,9 +353,8 @@ TEST(SeedCheckTest, StageMapsNameOnlyKnownIds) {
             maps.push_back(entry.path().string());
         }
     }
-    if (maps.empty()) {
-        GTEST_SKIP() << "no stage maps in the asset pack yet";
-    }
+    // The pack always carries the stage maps: none means the copy step is broken.
+    ASSERT_FALSE(maps.empty()) << "no stage maps in the asset pack";
     const SeedFile master(SqlHelper::kMasterFileName);
     const std::set<int> monsters = master.ids("select id from monster");
     const std::set<int> boards = master.ids("select id from board");

@@ -4,6 +4,7 @@
 #include "game/data/SqlConnectionScope.h"
 #include "game/data/UserDataController.h"
 
+#include <climits>
 #include <filesystem>
 #include <sqlite3.h>
 
@@ -107,4 +108,17 @@ TEST_F(SqlConnectionTest, AFileReplacedInsideAScopeIsReadAfresh) {
     // The kept connection to the old catalogue goes with it; the next read opens the fresh copy.
     SqlHelper::getInstance()->createDB(DBType::Master);
     EXPECT_EQ(ArtsController::getArts(1).id, 1);
+}
+
+TEST_F(SqlConnectionTest, TruncatedRealsStayInsideTheIntRange) {
+    launch();
+    SqlConnection connection(DBType::User);
+    bool read = connection.firstRow("select 2.9, -2.9, 1e300, -1e300, null", [](const SqlRow& row) {
+        EXPECT_EQ(row.getTruncated(0), 2);
+        EXPECT_EQ(row.getTruncated(1), -2);
+        EXPECT_EQ(row.getTruncated(2), INT_MAX);
+        EXPECT_EQ(row.getTruncated(3), INT_MIN);
+        EXPECT_EQ(row.getTruncated(4), 0);
+    });
+    EXPECT_TRUE(read);
 }

@@ -35,7 +35,7 @@
 namespace {
 
 /// Draws a handful of actors with the real pictures through the headless renderer and keeps the frame
-/// as actors_look.png in the test's working folder, to be looked at.
+/// as actors_look.png in the test's build folder, to be looked at.
 class ActorsLookTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -110,7 +110,7 @@ TEST_F(ActorsLookTest, ActorsDrawWithTheirPicturesOnAStageLayer) {
     engine::Image frame;
     ASSERT_TRUE(director->getRenderer()->readPixels(nullptr, frame.width, frame.height, frame.rgba));
     std::string error;
-    ASSERT_TRUE(engine::ImageCodec::save(frame, "actors_look.png", 0, error)) << error;
+    ASSERT_TRUE(engine::ImageCodec::save(frame, FENNARU_ACTOR_LOOK_PNG, 0, error)) << error;
 
     // The box stands where it was put, over the background.
     engine::Rect boxArea = box->getBoxSprite()->getBoundingBox();

@@ -345,7 +345,7 @@ TEST_F(MonsterObjectTest, NumberStartsBesideThePictureAndDriftsItsWay) {
         MonsterObject* monster = addMonster(kRecoiler, c.mirrored);
         monster->startAttackAction(c.mirrored ? 0.0f : 400.0f);
         strike(monster, 10, kHitRoll);
-        engine::Label* label = lastNumber()->getLabel();
+        engine::RefPtr<engine::Label> label = lastNumber()->getLabel(); // kept past the number's end
         EXPECT_EQ(label->getPosition(), engine::Vec2(c.x, 260.0f));
         driver.step(61);
         EXPECT_NEAR(label->getPositionX(), c.x + (c.mirrored ? 60.0f : -60.0f), 1e-3f);

@@ -9,7 +9,7 @@ namespace artgen {
 
 /// One picture to draw: its file (or frame) name, canvas size, the shape that draws it
 /// and the shape's parameters ("fill=#203060", "label=GO", "pose=attack", ...).
-struct PictureSpec {
+struct PictureRecipe {
     std::string name;
     int width = 0;
     int height = 0;

@@ -1,4 +1,4 @@
-#include "PictureSpec.h"
+#include "PictureRecipe.h"
 
 #include <charconv>
 
@@ -13,12 +13,12 @@ std::uint32_t stableHash(const std::string& text) {
     return h;
 }
 
-std::string PictureSpec::text(const std::string& key, const std::string& fallback) const {
+std::string PictureRecipe::text(const std::string& key, const std::string& fallback) const {
     auto it = params.find(key);
     return it == params.end() ? fallback : it->second;
 }
 
-int PictureSpec::number(const std::string& key, int fallback) const {
+int PictureRecipe::number(const std::string& key, int fallback) const {
     auto it = params.find(key);
     if (it == params.end()) {
         return fallback;
@@ -29,12 +29,12 @@ int PictureSpec::number(const std::string& key, int fallback) const {
     return result.ec == std::errc() ? value : fallback;
 }
 
-Color PictureSpec::color(const std::string& key, Color fallback) const {
+Color PictureRecipe::color(const std::string& key, Color fallback) const {
     auto it = params.find(key);
     return it == params.end() ? fallback : Color::parse(it->second, fallback);
 }
 
-std::uint32_t PictureSpec::seed() const {
+std::uint32_t PictureRecipe::seed() const {
     auto it = params.find("seed");
     return stableHash(it == params.end() ? name : it->second);
 }
