@@ -166,6 +166,29 @@ TEST_F(SheetAndSpriteTest, TinyPicturesSampleTheTexelUnderEachPixelCentre) {
     }
 }
 
+// A sprite's tint and opacity reach its pixels alike whether it is drawn upright (a rectangle copy
+// on the software driver) or turned (triangles).
+TEST_F(SheetAndSpriteTest, TintAndOpacityReachThePixelsUprightAndTurned) {
+    writePicture("white.png", solid(8, 8, 255, 255, 255));
+    Scene* scene = runScene();
+    for (float rotation : {0.0f, 30.0f}) {
+        SCOPED_TRACE(rotation);
+        scene->removeAllChildren();
+        Sprite* sprite = Sprite::create("white.png");
+        ASSERT_TRUE(sprite);
+        sprite->setColor(Color3B(255, 128, 0));
+        sprite->setOpacity(128);
+        sprite->setRotation(rotation);
+        sprite->setPosition(32, 32);
+        scene->addChild(sprite);
+        std::vector<uint8_t> centre = pixelAt(drawFrame(), 32, 32);
+        const int expected[3] = {128, 64, 0}; // over the black frame
+        for (int channel = 0; channel < 3; ++channel) {
+            EXPECT_NEAR(centre[size_t(channel)], expected[channel], 2) << "channel " << channel;
+        }
+    }
+}
+
 TEST_F(SheetAndSpriteTest, APictureOnlyFlipMirrorsThePictureButNotTheChildren) {
     writePicture("tiny.png", distinct(4, 2));
     writePicture("dot.png", solid(1, 1, 255, 255, 0));
@@ -196,29 +219,6 @@ TEST_F(SheetAndSpriteTest, APictureOnlyFlipMirrorsThePictureButNotTheChildren) {
     EXPECT_NE(pixelAt(subtree, 25, 34), yellow);
     EXPECT_EQ(pixelAt(subtree, 38, 34), yellow);
     EXPECT_NE(pixelAt(pictureOnly, 38, 34), yellow);
-}
-
-// A sprite's tint and opacity reach its pixels alike whether it is drawn upright (a rectangle copy
-// on the software driver) or turned (triangles).
-TEST_F(SheetAndSpriteTest, TintAndOpacityReachThePixelsUprightAndTurned) {
-    writePicture("white.png", solid(8, 8, 255, 255, 255));
-    Scene* scene = runScene();
-    for (float rotation : {0.0f, 30.0f}) {
-        SCOPED_TRACE(rotation);
-        scene->removeAllChildren();
-        Sprite* sprite = Sprite::create("white.png");
-        ASSERT_TRUE(sprite);
-        sprite->setColor(Color3B(255, 128, 0));
-        sprite->setOpacity(128);
-        sprite->setRotation(rotation);
-        sprite->setPosition(32, 32);
-        scene->addChild(sprite);
-        std::vector<uint8_t> centre = pixelAt(drawFrame(), 32, 32);
-        const int expected[3] = {128, 64, 0}; // over the black frame
-        for (int channel = 0; channel < 3; ++channel) {
-            EXPECT_NEAR(centre[size_t(channel)], expected[channel], 2) << "channel " << channel;
-        }
-    }
 }
 
 TEST_F(SheetAndSpriteTest, GeometryStringsAreParsedStrictly) {
