@@ -18,6 +18,7 @@ public:
     static bool isKnownStartScene(const std::string& name);
     /// Reads "W-D-S" (three whole numbers joined by "-", as --stage takes them); false otherwise.
     static bool parseStage(const std::string& text, int& world, int& dungeon, int& stage);
-    /// A new scene for `name` (autoreleased), or null for an unknown name.
+    /// A new scene for `name` (autoreleased), or null for an unknown name. A name may carry a whole
+    /// number after its first ":" ("credits:1") where its screen takes one.
     static engine::Scene* createStartScene(const std::string& name);
 };

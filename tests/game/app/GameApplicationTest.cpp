@@ -135,7 +135,16 @@ TEST_F(LaunchTest, AStartSceneReplacesTheFirstScreenAndAnUnknownOneFailsTheLaunc
     EXPECT_NE(firstLayer<TitleScene>(), nullptr);
     EXPECT_EQ(firstLayer<OpeningScene>(), nullptr);
 
-    EXPECT_EQ(StartScenes::knownStartSceneNames(), (std::vector<std::string>{"opening", "title", "stage"}));
+    EXPECT_EQ(StartScenes::knownStartSceneNames(),
+              (std::vector<std::string>{"opening", "title", "stage", "epilogue:W", "credits:W", "music-room",
+                                        "manual:T"}));
+    // A number follows the first ":" exactly where the screen takes one.
+    for (const char* known : {"credits:1", "epilogue:7", "manual:0", "music-room"}) {
+        EXPECT_TRUE(StartScenes::isKnownStartScene(known)) << known;
+    }
+    for (const char* unknown : {"credits", "credits:", "credits:x", "credits:1:2", "title:1", "manual:-1"}) {
+        EXPECT_FALSE(StartScenes::isKnownStartScene(unknown)) << unknown;
+    }
     EXPECT_EQ(StartScenes::createStartScene("nowhere"), nullptr);
     app.setStartSceneName("nowhere");
     EXPECT_FALSE(app.launch());
