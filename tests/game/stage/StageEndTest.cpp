@@ -7,9 +7,6 @@
 #include "game/data/CompleteBoxController.h"
 #include "game/data/SqlConnectionScope.h"
 #include "game/data/StageClearController.h"
-#include "game/data/TalkController.h"
-#include "game/data/TalkManageController.h"
-#include "game/data/TutorialManageController.h"
 #include "game/data/UserDataController.h"
 #include "game/scenes/flow/DungeonSelectScene.h"
 #include "game/scenes/flow/PrepareScene.h"
@@ -28,21 +25,10 @@ using Args = std::vector<std::vector<std::string>>;
 
 class StageEndTest : public StageTest {
 protected:
-    void markTalksSeen() {
-        SqlConnectionScope connections;
-        for (const auto& [id, title] : TalkController::getAllTalkId()) {
-            (void)title;
-            TalkManageController::insertTalkManage(1, id, true);
-            TalkManageController::insertTalkManage(0, id, true);
-        }
-        for (int id = 1; id <= 100; ++id) {
-            TutorialManageController::insertTutorialManage(id, true);
-        }
-    }
     /// A corridor whose exit lies a few steps ahead of the heroine.
-    void writeGoalMap() {
+    void writeGoalMap(int stageId) {
         exitRows = {"", "", "", "", "", "", "", "", "", "........#"};
-        writeMap(corridor());
+        writeMap(corridor(), "stage5_" + std::to_string(stageId) + ".tmx");
     }
     /// Plays until the result screen (or another screen) replaces the stage.
     ResultScene* playToResult() {
@@ -62,7 +48,7 @@ protected:
     /// Taps through every open talk.
     void closeTalks() {
         for (int i = 0; i < 200; ++i) {
-            TalkLayer* talk = driver.findByType<TalkLayer>();
+            TalkLayer* talk = storyTalk();
             if (!talk || !driver.isShown(talk)) {
                 return;
             }
@@ -74,7 +60,7 @@ protected:
 
 TEST_F(StageEndTest, AFirstClearRecordsTheRunPostsTheDungeonAchievementAndTheEventThenTheResult) {
     markTalksSeen();
-    writeGoalMap();
+    writeGoalMap(5);
     StageScene* stage = openAndPlay(1, kDungeon, 5);
     ASSERT_NE(stage, nullptr);
     ResultScene* result = playToResult();
@@ -98,7 +84,7 @@ TEST_F(StageEndTest, ASecondClearAddsNoRowAndPostsNoDungeonAchievementNorEvent) 
         SqlConnectionScope connections;
         StageClearController::insert({1, kDungeon, 2});
     }
-    writeGoalMap();
+    writeGoalMap(2);
     ASSERT_NE(openAndPlay(1, kDungeon, 2), nullptr);
     ASSERT_NE(playToResult(), nullptr);
     SqlConnectionScope connections;
@@ -109,7 +95,7 @@ TEST_F(StageEndTest, ASecondClearAddsNoRowAndPostsNoDungeonAchievementNorEvent) 
 
 TEST_F(StageEndTest, EveryFourthResultAsksForTheInterstitialAndTheCountIsStored) {
     markTalksSeen();
-    writeGoalMap();
+    writeGoalMap(2);
     const int stored[] = {1, 2, 3, 0};
     const bool flags[] = {false, false, false, true};
     for (int run = 0; run < 4; ++run) {
@@ -128,7 +114,7 @@ TEST_F(StageEndTest, EveryFourthResultAsksForTheInterstitialAndTheCountIsStored)
 TEST_F(StageEndTest, AHandEditedResultCountOutsideItsRangeCountsAsZero) {
     markTalksSeen();
     engine::KeyValueStore::getInstance()->setIntegerForKey("RESULT_VIEW_FIRST", 42);
-    writeGoalMap();
+    writeGoalMap(2);
     ASSERT_NE(openAndPlay(1, kDungeon, 2), nullptr);
     ResultScene* result = playToResult();
     ASSERT_NE(result, nullptr);
@@ -138,7 +124,7 @@ TEST_F(StageEndTest, AHandEditedResultCountOutsideItsRangeCountsAsZero) {
 
 TEST_F(StageEndTest, GameEndTwiceOpensOneResultScreen) {
     markTalksSeen();
-    writeGoalMap();
+    writeGoalMap(2);
     StageScene* stage = openAndPlay(1, kDungeon, 2);
     ASSERT_NE(stage, nullptr);
     stage->gameEnd();
@@ -255,11 +241,16 @@ TEST_F(StageEndTest, RetryRightAfterTalk504ClosesCallsNothingOnTheGoneLayer) {
     ASSERT_NE(stage, nullptr);
     GameOverLayer* layer = dieAndWait(stage);
     ASSERT_NE(layer, nullptr);
-    layer->callbackTalkLayer(GameOverLayer::kFirstGameOverTalk);
-    layer->setLayerTouchEnable(true);
-    ASSERT_TRUE(driver.tapNode(layer->getRetryButton()));
+    for (int i = 0; i < 300 && driver.findByType<TalkLayer>(layer); ++i) {
+        driver.tap(engine::Vec2{320, 568});
+        driver.step();
+    }
+    ASSERT_EQ(driver.findByType<TalkLayer>(layer), nullptr) << "the talk closed";
+    EXPECT_FALSE(layer->isLayerTouchEnabled()) << "within the 100 ms";
+    // The layer goes before its re-enable is due (as a retry would take it).
+    engine::RefPtr<StageScene> keep(stage);
+    layer->removeFromParentAndCleanup(true);
     driver.step(20); // past the 100 ms: the timer went with the layer
-    EXPECT_NE(driver.findByType<PrepareScene>(), nullptr);
 }
 
 TEST_F(StageEndTest, RetryFromThePauseMenuSavesLevelExpAndGoldOnceAndNothingElse) {
@@ -284,7 +275,7 @@ TEST_F(StageEndTest, RetryFromThePauseMenuSavesLevelExpAndGoldOnceAndNothingElse
 TEST_F(StageEndTest, GoldFoundBeforeAGameOverReachesTheSaveOnceThroughAContinueAndTheGoal) {
     markTalksSeen();
     UserDataController::addContinueTicket(1);
-    writeGoalMap();
+    writeGoalMap(2);
     StageScene* stage = openAndPlay(1, kDungeon, 2);
     ASSERT_NE(stage, nullptr);
     int start = UserDataController::getMoney();

@@ -209,8 +209,10 @@ TEST_F(StageHudTest, TheMapButtonShowsForAReachedStageOnly) {
 }
 
 TEST_F(StageHudTest, TheMapLaysTheSkyUnderTheViewerAndClosingRestoresTheMenu) {
-    writeMap(corridor());
-    StageScene* stage = openAndPlay(1, 1, 1);
+    // Stage 1 of any dungeon counts as reached on a fresh save.
+    markTalksSeen();
+    writeMap(corridor(), "stage5_1.tmx");
+    StageScene* stage = openAndPlay(1, kDungeon, 1);
     ASSERT_NE(stage, nullptr);
     PauseLayer* menu = stage->getSystemLayer()->getPauseLayer();
     stage->getSystemLayer()->pauseGame(true);
