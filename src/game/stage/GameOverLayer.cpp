@@ -155,7 +155,9 @@ void GameOverLayer::addTicketBox() {
     box->setName("ticket_box");
     addChild(box, kTicketBoxZ);
     engine::Size frameSize{win.width / 2 - 15 * p, win.height / 10 - 22.5f * p};
-    engine::Vec2 centre{win.width / 4, win.height / 20};
+    // The frame is centred on the box's origin, its lower-left corner: the box's top-right corner
+    // lies off the window so that the frame sits in the top-right corner of the screen.
+    engine::Vec2 centre{0, 0};
     if (engine::Scale9Sprite* frame = engine::Scale9Sprite::create("window_frame.png")) {
         frame->setContentSize(frameSize);
         frame->setPosition(centre);
