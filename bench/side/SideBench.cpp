@@ -2,7 +2,8 @@
 // to their targets:
 // - the credits' per-frame update with every credits row, and the whole 88.5 s roll;
 // - the opening's and the epilogue's whole timelines;
-// - building the music room with every track listed, and a manual page turn.
+// - building the music room with every track listed, and a manual page turn;
+// - one frame of the opening drawn on the headless renderer.
 //
 //   side_bench
 
@@ -10,9 +11,12 @@
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Scene.h"
 #include "engine/host/HostServices.h"
+#include "engine/render/HeadlessPlatform.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/testing/TestDriver.h"
 #include "game/app/GameApplication.h"
 #include "game/app/TZButton.h"
+#include "game/data/SqlConnection.h"
 #include "game/data/StageClearController.h"
 #include "game/scenes/flow/ResultScene.h"
 #include "game/scenes/flow/TitleScene.h"
@@ -22,6 +26,7 @@
 #include "game/scenes/side/MusicListScene.h"
 #include "game/scenes/side/OpeningScene.h"
 
+#include <SDL.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -77,7 +82,19 @@ template <class T> int runUntilScene(engine::TestDriver& driver, int maxFrames) 
     return passes;
 }
 
+/// Fills the credits to 25 rows (52 labels with the top title and "The End").
+void fillCreditsRows() {
+    SqlConnection master(DBType::Master);
+    const int rows = master.firstInt("select count(*) from ending", 0);
+    for (int id = rows + 1; id <= 25; ++id) {
+        master.execute("insert into ending (id, title_jp, title_en, position_type, name_type) values (" +
+                       std::to_string(1000 + id) + ", 'スタッフ', 'Staff', " + std::to_string(id % 3) +
+                       ", '1,2')");
+    }
+}
+
 void benchCredits(engine::TestDriver& driver) {
+    fillCreditsRows();
     driver.runScene(EndingScene::createScene(0.25f, 0.75f, {}, {}, {}, {}, {}));
     auto* credits = driver.findByType<EndingScene>();
     std::printf("credits: %zu labels in the roll\n", credits->getLabels().size());
@@ -127,6 +144,37 @@ void benchMusicRoomAndManual(engine::TestDriver& driver) {
     std::printf("%-58s %9.4f ms\n", "  of which a pass without a tap", pass);
 }
 
+/// The opening drawn every frame on the headless renderer (the runner's path).
+void benchOpeningFrames() {
+    auto platform = engine::HeadlessPlatform::create(640, 1136, engine::HeadlessPlatform::Backend::Auto);
+    if (!platform) {
+        std::printf("no headless renderer: the drawn opening frame is not measured\n");
+        return;
+    }
+    engine::Director* director = engine::Director::createInstance(*platform);
+    director->setDrawEachPass(false);
+    {
+        GameApplication app;
+        app.setLanguageCode("ja");
+        app.launch();
+        engine::SdlRenderer& renderer = platform->sdlRenderer();
+        director->replaceScene(OpeningScene::createScene());
+        director->mainLoopPass(engine::Director::kFrameSeconds);
+        const double frame = medianMs(600, [&] {
+            director->mainLoopPass(engine::Director::kFrameSeconds);
+            director->drawScene();
+            // Waits until the frame's pixels exist, so the draw is inside the figure.
+            uint32_t pixel = 0;
+            SDL_Rect one{0, 0, 1, 1};
+            SDL_SetRenderTarget(renderer.sdlRenderer(), renderer.frameTexture());
+            SDL_RenderReadPixels(renderer.sdlRenderer(), &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+        });
+        std::printf("headless renderer: %s\n", renderer.driverName().c_str());
+        report("one drawn frame of the opening (median)", frame, 4.0);
+    }
+    engine::Director::destroyInstance();
+}
+
 } // namespace
 
 int main() {
@@ -159,6 +207,7 @@ int main() {
         app.setCurrentChallengeStageInfo(stage);
         benchCredits(driver);
     }
+    benchOpeningFrames();
     engine::HostServices::destroyInstance();
     fs::remove_all(folder);
     return 0;

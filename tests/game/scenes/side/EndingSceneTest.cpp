@@ -166,6 +166,8 @@ TEST_F(EndingSceneTest, ALabelBlinksAtTheFirstBlowAndBreaksAtTheSecondTheTopTitl
     for (const Case& c : {Case{1, EndingScene::kRowLabelHits}, Case{0, EndingScene::kTopTitleHits}}) {
         SCOPED_TRACE(c.index);
         engine::Label* label = credits->getLabels()[c.index];
+        // Kept alive here: the roll lets go of a broken label.
+        const engine::RefPtr<engine::Label> keep(label);
         ASSERT_EQ(label->getTag(), c.hits);
         for (int blow = 1; blow <= c.hits; ++blow) {
             placeOn(credits, label, 700.0f);

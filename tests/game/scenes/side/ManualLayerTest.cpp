@@ -2,6 +2,7 @@
 
 #include "SideTestSupport.h"
 #include "engine/core/Scene.h"
+#include "engine/render/TextureCache.h"
 #include "game/app/TZButton.h"
 #include "game/scenes/flow/TitleScene.h"
 
@@ -183,5 +184,22 @@ TEST_P(ManualPictureTest, PageFourFollowsTheDeviceLanguage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ManualPictureTest, ::testing::Values("ja", "en"));
+
+} // namespace
+
+namespace {
+
+TEST_F(ManualLayerTest, AMissingPictureShowsThePlaceholderEvenWhereTheCacheGivesNone) {
+    ManualLayer* manual = open(ManualSmith);
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    for (bool strict : {true, false}) {
+        SCOPED_TRACE(strict ? "strict" : "lenient");
+        cache->setStrict(strict);
+        ManualLayer::replaceImage(manual->getPicture(), "no_such_manual_page.png");
+        ASSERT_NE(manual->getPicture()->getTexture(), nullptr);
+        EXPECT_TRUE(cache->isPlaceholder(manual->getPicture()->getTexture()));
+    }
+    cache->setStrict(false);
+}
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "SideTestSupport.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/Scene.h"
 #include "game/scenes/flow/ResultScene.h"
 #include "game/scenes/flow/TitleScene.h"
@@ -6,6 +7,10 @@
 #include "game/scenes/side/EndingStoryScene.h"
 #include "game/scenes/side/OpeningScene.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -228,6 +233,63 @@ TEST_F(StoryTest, ASkipAtOnceHandsTheRunsValuesUnchangedThroughTheCreditsToTheRe
         driver.step(120);
         EXPECT_EQ(journalCount("playMusic"), playsBefore) << "no ending music anywhere";
     }
+}
+
+/// The asset pack with a string table that lacks "OP_MESSAGE_3": links to the built pack, but for a
+/// copy of the Japanese table without that line.
+std::filesystem::path packWithoutPageThree(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    const fs::path pack = FENNARU_TEST_ASSET_DIR;
+    for (const fs::directory_entry& entry : fs::directory_iterator(pack)) {
+        if (entry.path().filename() != "Text") {
+            fs::create_directory_symlink(entry.path(), folder / entry.path().filename());
+        }
+    }
+    fs::create_directories(folder / "Text" / "ja.lproj");
+    fs::create_directory_symlink(pack / "Text" / "en.lproj", folder / "Text" / "en.lproj");
+    std::ifstream in(pack / "Text" / "ja.lproj" / "Localizable.strings");
+    std::ofstream out(folder / "Text" / "ja.lproj" / "Localizable.strings");
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("\"OP_MESSAGE_3\"") == std::string::npos) {
+            out << line << "\n";
+        }
+    }
+    return folder;
+}
+
+/// Exits 0 when a missing page key shows an empty page for its 10.3 s and the next page comes on
+/// time; 1 (with the reason) otherwise.
+void runOpeningWithoutPageThree(engine::TestDriver& driver, GameApplication& app,
+                                const std::filesystem::path& scratch) {
+    std::filesystem::create_directories(scratch);
+    engine::FileUtils::getInstance()->setAssetRoot(packWithoutPageThree(scratch).string());
+    app.setLanguageCode("ja");
+    if (!app.launch()) {
+        std::fprintf(stderr, "no launch\n");
+        std::exit(1);
+    }
+    driver.runScene(OpeningScene::createScene());
+    const uint64_t start = driver.frame() - 1;
+    auto textAt = [&](double seconds) {
+        while (driver.frame() < start + static_cast<uint64_t>(seconds * 60.0 + 0.5)) {
+            driver.step();
+        }
+        return driver.findByType<OpeningScene>()->getStoryLabel()->getString();
+    };
+    const std::string third = textAt(31.5);
+    const std::string stillThird = textAt(41.0);
+    const std::string fourth = textAt(41.5);
+    const bool ok = third.empty() && stillThird.empty() && fourth == LocalizedString("OP_MESSAGE_4", "") &&
+                    !fourth.empty();
+    std::fprintf(stderr, "page 3 \"%s\", page 4 \"%s\"\n", third.c_str(), fourth.c_str());
+    std::exit(ok ? 0 : 1);
+}
+
+// The string table is read once a process: the check runs in a process of its own.
+TEST_F(StoryTest, AMissingPageKeyShowsAnEmptyPageAndTheNextComesOnTime) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(runOpeningWithoutPageThree(driver, app, services.scratch / "pack"),
+                ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
