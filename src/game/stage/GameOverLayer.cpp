@@ -18,12 +18,12 @@
 #include "game/scenes/flow/DungeonSelectScene.h"
 #include "game/scenes/flow/PrepareScene.h"
 #include "game/stage/GameOverLayerDelegate.h"
+#include "game/stage/StageLeave.h"
 #include "game/talk/TalkEventObject.h"
 #include "game/talk/TalkLayer.h"
 
 namespace {
 
-constexpr const char* kTag = "gameover";
 constexpr uint8_t kDimOpacity = 200;
 constexpr float kPictureScale = 1.5f;
 constexpr float kPictureGrowSeconds = 0.6f;
@@ -32,17 +32,6 @@ constexpr int kTicketBoxZ = 100;
 constexpr float kButtonTitleSize = 32.0f;
 constexpr const char* kTouchAfterTalkKey = "gameover_touch_after_talk";
 const engine::Color3B kCaptionColour{247, 245, 74};
-
-/// Replaces the running scene, or tries the dungeon selection when `scene` could not be made.
-void replaceWith(engine::Scene* scene, const char* what) {
-    if (!scene) {
-        ENGINE_LOG_ERROR(kTag, "%s could not be made; the dungeon selection instead", what);
-        scene = DungeonSelectScene::createScene();
-    }
-    if (scene) {
-        engine::Director::getInstance()->replaceScene(scene);
-    }
-}
 
 /// Every button of the layer stops the music and clicks before it acts.
 void stopMusicAndClick() {
@@ -238,10 +227,10 @@ void GameOverLayer::onRetryTouched() {
     if (delegate_) {
         delegate_->preRetry();
     }
-    replaceWith(PrepareScene::createScene(), "the preparation screen");
+    StageLeave::replaceScene(PrepareScene::createScene(), "the preparation screen");
 }
 
 void GameOverLayer::onToStageTouched() {
     stopMusicAndClick();
-    replaceWith(DungeonSelectScene::createScene(), "the dungeon selection");
+    StageLeave::replaceScene(DungeonSelectScene::createScene(), "the dungeon selection");
 }

@@ -12,11 +12,11 @@
 #include "game/app/LocalizedString.h"
 #include "game/app/UiSupport.h"
 #include "game/data/StageClearController.h"
-#include "game/scenes/flow/DungeonSelectScene.h"
 #include "game/scenes/flow/PrepareScene.h"
 #include "game/scenes/side/MapViewerLayer.h"
 #include "game/stage/PauseLayerDelegate.h"
 #include "game/stage/StageBackgroundLayer.h"
+#include "game/stage/StageLeave.h"
 
 namespace {
 
@@ -181,14 +181,7 @@ void PauseLayer::onRetryTouched() {
         delegate_->preRetry();
     }
     resume();
-    engine::Scene* scene = PrepareScene::createScene();
-    if (!scene) {
-        ENGINE_LOG_ERROR("pause", "the preparation screen could not be made; the dungeon selection instead");
-        scene = DungeonSelectScene::createScene();
-    }
-    if (scene) {
-        engine::Director::getInstance()->replaceScene(scene);
-    }
+    StageLeave::replaceScene(PrepareScene::createScene(), "the preparation screen");
 }
 
 void PauseLayer::onMapTouched() {

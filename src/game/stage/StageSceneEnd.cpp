@@ -20,11 +20,11 @@
 #include "game/data/StageClearController.h"
 #include "game/data/StageController.h"
 #include "game/data/TemporaryItemController.h"
-#include "game/scenes/flow/DungeonSelectScene.h"
 #include "game/scenes/flow/ResultScene.h"
 #include "game/scenes/side/EndingStoryScene.h"
 #include "game/scenes/side/ManualLayer.h"
 #include "game/stage/GameOverLayer.h"
+#include "game/stage/StageLeave.h"
 #include "game/stage/StageScene.h"
 #include "game/stage/StageTitleLayer.h"
 #include "game/stage/SystemLayer.h"
@@ -49,18 +49,6 @@ constexpr int kResultViewsPerInterstitial = 3;
 constexpr int kLastDungeon = 6;
 constexpr int kLastStage = 5;
 constexpr int kStagesPerDungeon = 5;
-
-/// Shows `scene`, or the dungeon selection when it could not be made, so the stage never stays
-/// at its end with no way out.
-void replaceSceneOrDungeonSelect(engine::Scene* scene, const char* what) {
-    if (!scene) {
-        ENGINE_LOG_ERROR(kTag, "%s could not be made; the dungeon selection instead", what);
-        scene = DungeonSelectScene::createScene();
-    }
-    if (scene) {
-        engine::Director::getInstance()->replaceScene(scene);
-    }
-}
 
 /// The music back at its setting.
 void restoreMusicVolume() {
@@ -204,10 +192,10 @@ void StageScene::didFinishTutorial() {
         return;
     }
     if (stage_.dungeonId == kLastDungeon && stage_.stageId == kLastStage) {
-        replaceSceneOrDungeonSelect(EndingStoryScene::createScene(rateBefore(), rateAfter(), foundSkillIds_,
-                                                                  foundArts_, foundProtectors_, foundMoney_,
-                                                                  foundOoparts_),
-                                    "the epilogue");
+        StageLeave::replaceScene(EndingStoryScene::createScene(rateBefore(), rateAfter(), foundSkillIds_,
+                                                               foundArts_, foundProtectors_, foundMoney_,
+                                                               foundOoparts_),
+                                 "the epilogue");
         return;
     }
     gameEnd();
@@ -238,10 +226,10 @@ void StageScene::gameEnd() {
         store->setIntegerForKey(kResultViewKey, views + 1);
     }
     store->flush();
-    replaceSceneOrDungeonSelect(ResultScene::createScene(rateBefore(), rateAfter(), foundSkillIds_,
-                                                         foundArts_, foundProtectors_, foundMoney_,
-                                                         foundOoparts_, interstitial),
-                                "the result screen");
+    StageLeave::replaceScene(ResultScene::createScene(rateBefore(), rateAfter(), foundSkillIds_, foundArts_,
+                                                      foundProtectors_, foundMoney_, foundOoparts_,
+                                                      interstitial),
+                             "the result screen");
 }
 
 void StageScene::retire() {
@@ -260,8 +248,7 @@ void StageScene::showGameOver() {
         gameOver->setup(!newBoxIds_.empty());
         getParent()->addChild(gameOver, kGameOverZ);
     } else {
-        ENGINE_LOG_ERROR(kTag, "the game-over screen could not be made; back to the dungeon selection");
-        replaceSceneOrDungeonSelect(nullptr, "the game-over screen");
+        StageLeave::replaceScene(nullptr, "the game-over screen");
     }
     player_->setHp(player_->getMaxHp());
 }
