@@ -17,6 +17,7 @@
 #include "game/data/OopartsController.h"
 #include "game/data/ProtectorController.h"
 #include "game/data/SkillController.h"
+#include "game/data/SqlConnectionScope.h"
 #include "game/data/StageClearController.h"
 #include "game/data/StageController.h"
 #include "game/data/TemporaryItemController.h"
@@ -79,6 +80,8 @@ void StageScene::exitDo() {
     const int w = stage.worldId;
     const int d = stage.dungeonId;
     const int s = stage.stageId;
+    // The run's writes share one connection per database; each statement still commits on its own.
+    SqlConnectionScope connections;
 
     StageData stageData;
     stageData.worldId = w;
