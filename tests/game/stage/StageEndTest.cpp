@@ -214,6 +214,7 @@ TEST_F(StageEndTest, RetryFromTheGameOverKeepsTheSheetsAndOpensThePreparation) {
     ASSERT_NE(stage, nullptr);
     GameOverLayer* layer = dieAndWait(stage);
     ASSERT_NE(layer, nullptr);
+    engine::RefPtr<StageScene> keep(stage); // read after the screen has gone
     ASSERT_TRUE(driver.tapNode(layer->getRetryButton()));
     driver.step();
     EXPECT_TRUE(stage->getIsRetry());
@@ -228,6 +229,7 @@ TEST_F(StageEndTest, ToStageFromTheGameOverOpensTheDungeonSelectionWithoutRetry)
     ASSERT_NE(stage, nullptr);
     GameOverLayer* layer = dieAndWait(stage);
     ASSERT_NE(layer, nullptr);
+    engine::RefPtr<StageScene> keep(stage); // read after the screen has gone
     ASSERT_TRUE(driver.tapNode(layer->getToStageButton()));
     driver.step();
     EXPECT_FALSE(stage->getIsRetry());
