@@ -176,6 +176,10 @@ DeploymentSettings DeploymentSettings::fromJsonText(const std::string& text) {
     } catch (const json::parse_error& e) {
         ENGINE_LOG_WARN(kTag, "deployment settings are not valid JSON (at byte %zu); using defaults", e.byte);
         return settings;
+    } catch (const json::exception& e) {
+        // A number beyond a double (1e999) is read as valid JSON but thrown as out of range.
+        ENGINE_LOG_WARN(kTag, "deployment settings cannot be read (%s); using defaults", e.what());
+        return settings;
     }
     if (root.is_null()) {
         return settings;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <pugixml.hpp>
 #include <string_view>
 #include <unordered_set>
@@ -93,7 +94,10 @@ private:
         if (columns <= 0 || rows <= 0 || tileWidth <= 0 || tileHeight <= 0) {
             throw LoadError{"map width, height, tilewidth and tileheight must all be positive"};
         }
-        if (columns * rows > TmxReader::kMaxCellsPerLayer || tileWidth > 65536 || tileHeight > 65536) {
+        // Each side is checked on its own first: the product of two huge sides overflows.
+        constexpr long long kMaxCells = TmxReader::kMaxCellsPerLayer;
+        if (columns > kMaxCells || rows > kMaxCells || columns * rows > kMaxCells ||
+            tileWidth > TmxReader::kMaxTilePixels || tileHeight > TmxReader::kMaxTilePixels) {
             throw LoadError{"map of " + std::to_string(columns) + " x " + std::to_string(rows) +
                             " tiles is larger than " + std::to_string(TmxReader::kMaxCellsPerLayer) +
                             " cells"};
@@ -166,6 +170,12 @@ private:
         if (tileset.tileWidth <= 0 || tileset.tileHeight <= 0) {
             throw LoadError{"tileset \"" + tileset.name + "\" has no tile size"};
         }
+        constexpr int kMaxPixels = TmxReader::kMaxTilePixels;
+        if (tileset.tileWidth > kMaxPixels || tileset.tileHeight > kMaxPixels ||
+            tileset.spacing > kMaxPixels || tileset.margin > kMaxPixels) {
+            throw LoadError{"tileset \"" + tileset.name + "\" has a tile size, spacing or margin beyond " +
+                            std::to_string(kMaxPixels) + " pixels"};
+        }
 
         pugi::xml_node image = element.child("image");
         if (!image) {
@@ -198,21 +208,30 @@ private:
         return tileset;
     }
 
+    // In 64 bits: a picture size near the int limit plus the spacing would overflow an int.
     static void fillDerivedTilesetSizes(TmxTileset& tileset) {
-        int step = tileset.tileWidth + tileset.spacing;
+        long long margins = 2LL * tileset.margin;
         if (tileset.columns <= 0 && tileset.imageWidth > 0) {
-            tileset.columns = std::max(0, (tileset.imageWidth - 2 * tileset.margin + tileset.spacing) / step);
+            long long step = static_cast<long long>(tileset.tileWidth) + tileset.spacing;
+            tileset.columns = clampToInt((tileset.imageWidth - margins + tileset.spacing) / step);
         }
         if (tileset.tileCount <= 0 && tileset.columns > 0 && tileset.imageHeight > 0) {
-            int rowStep = tileset.tileHeight + tileset.spacing;
-            int tileRows =
-                std::max(0, (tileset.imageHeight - 2 * tileset.margin + tileset.spacing) / rowStep);
-            tileset.tileCount = tileset.columns * tileRows;
+            long long rowStep = static_cast<long long>(tileset.tileHeight) + tileset.spacing;
+            long long tileRows = std::max(0LL, (tileset.imageHeight - margins + tileset.spacing) / rowStep);
+            tileset.tileCount = clampToInt(tileset.columns * tileRows);
         }
     }
 
+    static int clampToInt(long long value) {
+        return static_cast<int>(std::clamp<long long>(value, 0, std::numeric_limits<int>::max()));
+    }
+
     // Layers and groups, in file order; <group> folders nest both.
-    void parseLayersAndGroups(pugi::xml_node parent, bool parentVisible, float offsetX, float offsetY) {
+    void parseLayersAndGroups(pugi::xml_node parent, bool parentVisible, float offsetX, float offsetY,
+                              int depth = 0) {
+        if (depth > TmxReader::kMaxGroupDepth) {
+            throw LoadError{"groups nested deeper than " + std::to_string(TmxReader::kMaxGroupDepth)};
+        }
         for (pugi::xml_node child : parent.children()) {
             std::string_view tag = child.name();
             bool visible = parentVisible && child.attribute("visible").as_int(1) != 0;
@@ -224,10 +243,21 @@ private:
             } else if (tag == "objectgroup") {
                 parts_.objectGroups.push_back(parseObjectGroup(child));
             } else if (tag == "group") {
-                parseLayersAndGroups(child, visible, offsetX + child.attribute("offsetx").as_float(0.0f),
-                                     offsetY + child.attribute("offsety").as_float(0.0f));
+                parseLayersAndGroups(child, visible, offsetX + readOffset(child, "offsetx"),
+                                     offsetY + readOffset(child, "offsety"), depth + 1);
             }
         }
+    }
+
+    /// A layer or group offset in pixels; one that is not a finite number counts as 0.
+    float readOffset(pugi::xml_node element, const char* name) const {
+        float offset = element.attribute(name).as_float(0.0f);
+        if (!std::isfinite(offset)) {
+            ENGINE_LOG_WARN(kLogTag, "%s: \"%s\" has %s \"%s\"; 0 is used", logName_.c_str(),
+                            element.attribute("name").as_string(), name, element.attribute(name).as_string());
+            return 0.0f;
+        }
+        return offset;
     }
 
     TmxLayerData parseLayer(pugi::xml_node element, float offsetX, float offsetY) {
@@ -238,9 +268,15 @@ private:
         if (layer.columns != parts_.columns || layer.rows != parts_.rows) {
             throw LoadError{"layer \"" + layer.name + "\" is not the size of the map"};
         }
+        // The cap on the whole map keeps a small file of many compressed layers from taking gigabytes.
+        cellsInLayers_ += static_cast<long long>(layer.columns) * layer.rows;
+        if (cellsInLayers_ > TmxReader::kMaxCellsPerMap) {
+            throw LoadError{"layers hold more than " + std::to_string(TmxReader::kMaxCellsPerMap) +
+                            " cells together"};
+        }
         layer.opacity = std::clamp(element.attribute("opacity").as_float(1.0f), 0.0f, 1.0f);
-        layer.offsetX = offsetX + element.attribute("offsetx").as_float(0.0f);
-        layer.offsetY = offsetY + element.attribute("offsety").as_float(0.0f);
+        layer.offsetX = offsetX + readOffset(element, "offsetx");
+        layer.offsetY = offsetY + readOffset(element, "offsety");
         layer.properties = readProperties(element);
         pugi::xml_node data = element.child("data");
         if (!data) {
@@ -410,6 +446,7 @@ private:
 
     TmxReader::MapPieces& parts_;
     std::string logName_;
+    long long cellsInLayers_ = 0;
 };
 
 } // namespace

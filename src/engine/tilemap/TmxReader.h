@@ -28,6 +28,12 @@ public:
 
     /// The most cells one layer may hold; larger maps are refused before anything is allocated.
     static constexpr long long kMaxCellsPerLayer = 1000000;
+    /// The most cells all layers of a map may hold together (about 16 MB of cells).
+    static constexpr long long kMaxCellsPerMap = 4 * kMaxCellsPerLayer;
+    /// The largest tile, spacing or margin in pixels.
+    static constexpr int kMaxTilePixels = 65536;
+    /// The deepest nesting of <group> folders.
+    static constexpr int kMaxGroupDepth = 64;
 
     struct MapPieces;
 
