@@ -207,34 +207,22 @@ TEST_F(StageEndTest, ASecondGameOverWithoutTicketsOffersNoContinue) {
     EXPECT_EQ(driver.findByName("annotation", layer), nullptr) << "no new box";
 }
 
-TEST_F(StageEndTest, RetryFromTheGameOverKeepsTheSheetsAndOpensThePreparation) {
+TEST_F(StageEndTest, RetryKeepsTheSheetsForThePreparationToStageLeavesForTheDungeonSelection) {
     markTalksSeen();
     writeMap(corridor());
-    StageScene* stage = openAndPlay();
-    ASSERT_NE(stage, nullptr);
-    GameOverLayer* layer = dieAndWait(stage);
-    ASSERT_NE(layer, nullptr);
-    engine::RefPtr<StageScene> keep(stage); // read after the screen has gone
-    ASSERT_TRUE(driver.tapNode(layer->getRetryButton()));
-    driver.step();
-    EXPECT_TRUE(stage->getIsRetry());
-    driver.step(2);
-    EXPECT_NE(driver.findByType<PrepareScene>(), nullptr);
-}
-
-TEST_F(StageEndTest, ToStageFromTheGameOverOpensTheDungeonSelectionWithoutRetry) {
-    markTalksSeen();
-    writeMap(corridor());
-    StageScene* stage = openAndPlay();
-    ASSERT_NE(stage, nullptr);
-    GameOverLayer* layer = dieAndWait(stage);
-    ASSERT_NE(layer, nullptr);
-    engine::RefPtr<StageScene> keep(stage); // read after the screen has gone
-    ASSERT_TRUE(driver.tapNode(layer->getToStageButton()));
-    driver.step();
-    EXPECT_FALSE(stage->getIsRetry());
-    driver.step(2);
-    EXPECT_NE(driver.findByType<DungeonSelectScene>(), nullptr);
+    for (bool retry : {true, false}) {
+        StageScene* stage = openAndPlay();
+        ASSERT_NE(stage, nullptr);
+        GameOverLayer* layer = dieAndWait(stage);
+        ASSERT_NE(layer, nullptr);
+        engine::RefPtr<StageScene> keep(stage); // read after the screen has gone
+        ASSERT_TRUE(driver.tapNode(retry ? layer->getRetryButton() : layer->getToStageButton()));
+        driver.step();
+        EXPECT_EQ(stage->getIsRetry(), retry);
+        driver.step(2);
+        EXPECT_EQ(driver.findByType<PrepareScene>() != nullptr, retry);
+        EXPECT_EQ(driver.findByType<DungeonSelectScene>() != nullptr, !retry);
+    }
 }
 
 TEST_F(StageEndTest, RetryRightAfterTalk504ClosesCallsNothingOnTheGoneLayer) {
