@@ -4,9 +4,9 @@
 class GameOverLayerDelegate {
 public:
     virtual ~GameOverLayerDelegate() = default;
-    /// A continue was bought: play on from where the heroine fell.
-    virtual void gameContinue() = 0;
     /// The player chose to retry: keep the stage's sheets loaded.
-    virtual void preRetry() = 0;
+    virtual void preRetry() {}
+    /// A continue was bought: play on from where the heroine fell.
+    virtual void gameContinue() {}
     virtual void GameOverContinue() {}
 };

@@ -528,38 +528,3 @@ void StageScene::pauseOnForeground() {
         systemLayer_->pauseGame(true);
     }
 }
-
-// ---- what the stage's end does (the goal and game-over screens fill these in) --------------------
-
-void StageScene::exitDo() {
-    playState_ = kStateGoal;
-    playEffect("goal.mp3");
-    ENGINE_LOG_INFO(kTag, "goal reached on %s", mapFile_.c_str());
-}
-
-void StageScene::afterGoalAction() {}
-
-void StageScene::callbackTalkLayer(int talkId) {
-    (void)talkId;
-    if (talkPhase_ == 0) {
-        gameStart();
-    }
-}
-
-void StageScene::callbackManualLayer() {}
-
-void StageScene::didFinishTutorial() {}
-
-void StageScene::gameEnd() {}
-
-void StageScene::retire() {}
-
-void StageScene::preRetry() {
-    retry_ = true;
-}
-
-void StageScene::showGameOver() {
-    ENGINE_LOG_INFO(kTag, "the heroine fell on %s", mapFile_.c_str());
-}
-
-void StageScene::gameContinue() {}

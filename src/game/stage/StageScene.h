@@ -207,6 +207,13 @@ private:
     bool isFlying(const Bullet& bullet) const;
     static engine::Rect bulletBox(const Bullet& bullet);
 
+    // The end of a stage.
+    void postCollectionAchievements() const;
+    static void postFirstClear(int worldId, int dungeonId, int stageId);
+    void showManual(int type);
+    float rateBefore() const;
+    float rateAfter() const;
+
     // Skills.
     void showPetMessage();
     void toggleIgnoreStepUp(int position, bool secondTap);

@@ -47,7 +47,7 @@ TEST_F(StageBuildingTest, ARandomBoxIsPlacedUpToTheWorldsThresholdAndNeverCounte
         EXPECT_EQ(stage->getBoxes().size(), c.placed ? 1u : 0u);
         EXPECT_EQ(stage->getMaxBoxCount(), 0);
         // The rainbow talk opens on the scene whenever a rainbow box was placed.
-        EXPECT_EQ(driver.findByType<TalkLayer>() != nullptr, c.placed);
+        EXPECT_EQ(storyTalk() != nullptr, c.placed);
         EXPECT_EQ(stage->getTalkPhase(), 0);
     }
 }
@@ -61,7 +61,7 @@ TEST_F(StageBuildingTest, InTheRareDungeonARandomBoxIsAlwaysPlacedWithoutRollCou
     ASSERT_NE(stage, nullptr);
     EXPECT_EQ(stage->getBoxes().size(), 1u);
     EXPECT_EQ(stage->getMaxBoxCount(), 0);
-    EXPECT_EQ(driver.findByType<TalkLayer>(), nullptr);
+    EXPECT_EQ(storyTalk(), nullptr);
 }
 
 TEST_F(StageBuildingTest, BoxesOpenedBeforeAndRelicsOfOtherWorldsFollowTheCountingRules) {
@@ -158,7 +158,7 @@ TEST_F(StageBuildingTest, WithoutATalkTheMusicStartsAtTheCountdownsEndWithOneAtO
     ASSERT_NE(talking, nullptr);
     EXPECT_TRUE(audio->isBackgroundMusicPlaying());
     EXPECT_FLOAT_EQ(audio->getBackgroundMusicVolume(), 0.1f);
-    TalkLayer* talk = driver.findByType<TalkLayer>();
+    TalkLayer* talk = storyTalk();
     ASSERT_NE(talk, nullptr);
     EXPECT_EQ(talk->getParent(), talking->getParent());
     EXPECT_EQ(driver.z(talk), 200);

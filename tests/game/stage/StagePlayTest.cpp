@@ -170,6 +170,7 @@ TEST_F(StagePlayTest, BoxesOpenOnTheWalkWithTheirMessageFilledAsATemplate) {
     EXPECT_TRUE(stage->getFoundMoney()[0].isNew);
     SystemLayer* hud = stage->getSystemLayer();
     EXPECT_EQ(hud->getBoxEffectCount(), 2);
+    driver.step(30); // the meter takes the rate as the sparkles arrive
     EXPECT_FLOAT_EQ(hud->getCompRates().back(), 1.0f);
     ASSERT_EQ(hud->getShownMessages().size(), 2u);
     // The table's text is a template with one "%s"; its other "%" sequences stay as they are.
@@ -201,6 +202,7 @@ TEST_F(StagePlayTest, AnUnseenTutorialPausesAfterItsFrameAndIsRecordedASeenOneDo
         },
         60));
     EXPECT_GT(heroineX(), x) << "the frame that met it runs to its end";
+    driver.step(); // the pause is posted for the next pass
     EXPECT_TRUE(driver.director().isPaused());
     EXPECT_TRUE(TutorialManageController::getTutorialManage(1));
     TutorialLayer* window = driver.findByType<TutorialLayer>();

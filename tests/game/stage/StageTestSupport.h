@@ -8,10 +8,15 @@
 #include "game/app/AppTestSupport.h"
 #include "game/app/GameApplication.h"
 #include "game/app/RandomSource.h"
+#include "game/data/SqlConnectionScope.h"
+#include "game/data/TalkController.h"
+#include "game/data/TalkManageController.h"
+#include "game/data/TutorialManageController.h"
 #include "game/stage/StageMapFixture.h"
 #include "game/stage/StageScene.h"
 #include "game/stage/SystemLayer.h"
 #include "game/stage/actors/PlayerObject.h"
+#include "game/talk/TalkLayerStage.h"
 
 #include <fstream>
 #include <functional>
@@ -108,6 +113,29 @@ protected:
         EXPECT_TRUE(
             driver.runUntil([stage] { return stage->getPlayState() == StageScene::kStatePlaying; }, 200));
         return stage;
+    }
+
+    /// Every talk of the content and the first hundred tutorials marked seen.
+    static void markTalksSeen() {
+        SqlConnectionScope connections;
+        for (const auto& [id, title] : TalkController::getAllTalkId()) {
+            (void)title;
+            TalkManageController::insertTalkManage(1, id, true);
+            TalkManageController::insertTalkManage(0, id, true);
+        }
+        for (int id = 1; id <= 100; ++id) {
+            TutorialManageController::insertTutorialManage(id, true);
+        }
+    }
+
+    /// The first talk on screen other than the HUD's own, never-shown in-stage talk overlay.
+    TalkLayer* storyTalk() const {
+        for (TalkLayer* talk : driver.findAllByType<TalkLayer>()) {
+            if (!dynamic_cast<TalkLayerStage*>(talk)) {
+                return talk;
+            }
+        }
+        return nullptr;
     }
 
     static std::vector<std::string> effects() { return engine::AudioEngine::getInstance()->effectsPlayed(); }

@@ -21,16 +21,7 @@ constexpr int kMaxFrames = 60 * 60 * 10;
 
 class WholeStageTest : public StageTest {
 protected:
-    void markEverythingSeen() {
-        SqlConnectionScope connections;
-        for (const auto& [id, title] : TalkController::getAllTalkId()) {
-            (void)title;
-            TalkManageController::insertTalkManage(1, id, true);
-        }
-        for (int id = 1; id <= 100; ++id) {
-            TutorialManageController::insertTutorialManage(id, true);
-        }
-    }
+    void markEverythingSeen() { markTalksSeen(); }
 
     void setLevel(int level) {
         UserData record = UserDataController::getUserData();

@@ -11,22 +11,12 @@
 
 namespace {
 
-/// The HUD as far as its overlays see it: it pauses for a tutorial and ends the pauses they ask
-/// to end, counting the calls.
+/// The HUD with its own overlays, counting the resumes they ask for.
 class FixtureHud : public SystemLayer {
 public:
     static FixtureHud* create() {
         auto* hud = new FixtureHud();
         return engine::finishCreate(hud, hud->init());
-    }
-    void pauseGameTutorial(bool on, const std::string& text) override {
-        SystemLayer::pauseGameTutorial(on, text);
-        if (on) {
-            tutorial->setMsg(text);
-            tutorial->show();
-        } else {
-            tutorial->dismiss();
-        }
     }
     void resumeTutorial() override {
         ++tutorialResumes;
@@ -60,9 +50,8 @@ protected:
         };
         driver.director().getEventDispatcher()->addEventListenerWithSceneGraphPriority(below, opener);
         hud = FixtureHud::create();
-        hud->tutorial = TutorialLayer::create();
+        hud->tutorial = hud->getTutorialLayer();
         ASSERT_NE(hud->tutorial, nullptr);
-        hud->addChild(hud->tutorial, 180);
         scene->addChild(hud, 160);
         volumes = audio->musicVolumeHistory().size();
     }
@@ -87,6 +76,7 @@ TEST_F(TutorialLayerTest, ItStartsHiddenWithTouchesOffAndDoesNotDim) {
 TEST_F(TutorialLayerTest, OkEndsThePauseAndTheWindowShrinksAway) {
     TutorialLayer* tutorial = hud->tutorial;
     hud->pauseGameTutorial(true, "hold the screen to walk slowly");
+    driver.step(); // the pause is posted for the next pass
     EXPECT_TRUE(driver.director().isPaused());
     EXPECT_TRUE(driver.isShown(tutorial->getWindow()));
     EXPECT_EQ(tutorial->getMessageLabel()->getString(), "hold the screen to walk slowly");
@@ -155,8 +145,9 @@ TEST_F(TutorialLayerTest, TheInStageTalkOverlayIsBuiltHiddenAndResumesItsHudOnEn
     EXPECT_NE(hud->talk->getRightSide(), nullptr);
 
     driver.director().pause();
+    const int resumesBefore = hud->talkResumes; // the HUD's own overlay resumed once already
     hud->addChild(hud->talk, 180);
-    EXPECT_EQ(hud->talkResumes, 1);
+    EXPECT_EQ(hud->talkResumes, resumesBefore + 1);
     EXPECT_FALSE(driver.director().isPaused());
     EXPECT_FALSE(hud->talk->isVisible());
 

@@ -8,7 +8,7 @@ engine::Scene* ResultScene::createScene(float rateBefore, float rateAfter, std::
                                         std::vector<InventoryArtsData> arts,
                                         std::vector<InventoryProtectorData> protectors,
                                         std::vector<MoneyData> money,
-                                        std::vector<InventoryOopartsData> ooparts) {
+                                        std::vector<InventoryOopartsData> ooparts, bool showInterstitial) {
     engine::Scene* scene = StandInScreen::createScene<ResultScene>("ResultScene");
     for (engine::Node* child : scene->getChildren()) {
         if (auto* layer = dynamic_cast<ResultScene*>(child)) {
@@ -19,6 +19,7 @@ engine::Scene* ResultScene::createScene(float rateBefore, float rateAfter, std::
                                              std::move(protectors),
                                              std::move(money),
                                              std::move(ooparts)};
+            layer->showInterstitial_ = showInterstitial;
         }
     }
     return scene;

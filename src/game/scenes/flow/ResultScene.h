@@ -14,10 +14,12 @@ public:
     static engine::Scene* createScene(float rateBefore, float rateAfter, std::vector<int> skillIds,
                                       std::vector<InventoryArtsData> arts,
                                       std::vector<InventoryProtectorData> protectors,
-                                      std::vector<MoneyData> money,
-                                      std::vector<InventoryOopartsData> ooparts);
+                                      std::vector<MoneyData> money, std::vector<InventoryOopartsData> ooparts,
+                                      bool showInterstitial = false);
 
     const RunResultValues& getValues() const { return values_; }
+    /// Whether the stage asked for the interstitial (every fourth result screen).
+    bool getShowInterstitial() const { return showInterstitial_; }
 
 protected:
     friend class StandInScreen;
@@ -25,4 +27,5 @@ protected:
 
 private:
     RunResultValues values_;
+    bool showInterstitial_ = false;
 };
