@@ -1,5 +1,12 @@
 #include "game/app/StartScenes.h"
 
+#include "engine/core/StringFormat.h"
+#include "game/app/AppConstant.h"
+#include "game/app/GameApplication.h"
+#include "game/app/LocalizedString.h"
+#include "game/scenes/flow/PrepareScene.h"
+#include "game/scenes/flow/RareStageLayer.h"
+#include "game/scenes/flow/ResultScene.h"
 #include "game/scenes/flow/TitleScene.h"
 #include "game/scenes/side/OpeningScene.h"
 #include "game/stage/StageScene.h"
@@ -11,21 +18,49 @@ namespace {
 
 using SceneFactory = std::function<engine::Scene*()>;
 
-const std::vector<std::pair<std::string, SceneFactory>>& table() {
-    static const std::vector<std::pair<std::string, SceneFactory>> entries = {
-        {"opening", [] { return OpeningScene::createScene(); }},
-        {"title", [] { return TitleScene::createScene(false); }},
-        {"stage", [] { return StageScene::createScene(); }},
+/// A start scene; `stageForm` names take ":W-D-S" after the name and make that stage current first.
+struct StartSceneEntry {
+    std::string name;
+    bool stageForm = false;
+    SceneFactory factory;
+};
+
+const std::vector<StartSceneEntry>& table() {
+    static const std::vector<StartSceneEntry> entries = {
+        {"opening", false, [] { return OpeningScene::createScene(); }},
+        {"title", false, [] { return TitleScene::createScene(false); }},
+        {"stage", false, [] { return StageScene::createScene(); }},
+        {"prepare", true, [] { return PrepareScene::createScene(); }},
+        {"prepare-book", false, [] { return PrepareScene::createScene(true); }},
+        // The none-found row, a gauge at 50, and the rare roll as a stage's goal runs it.
+        {"result", true, [] { return ResultScene::createScene(0.0f, 0.5f, {}, {}, {}, {}, {}, false); }},
     };
     return entries;
+}
+
+/// The entry `name` asks for, and the stage of a ":W-D-S" form; null for an unknown or malformed name.
+const StartSceneEntry* findEntry(const std::string& name, int stage[3]) {
+    const size_t colon = name.find(':');
+    const std::string base = name.substr(0, colon);
+    for (const StartSceneEntry& entry : table()) {
+        if (entry.name != base || entry.stageForm != (colon != std::string::npos)) {
+            continue;
+        }
+        if (entry.stageForm &&
+            !StartScenes::parseStage(name.substr(colon + 1), stage[0], stage[1], stage[2])) {
+            return nullptr;
+        }
+        return &entry;
+    }
+    return nullptr;
 }
 
 } // namespace
 
 std::vector<std::string> StartScenes::knownStartSceneNames() {
     std::vector<std::string> names;
-    for (const auto& entry : table()) {
-        names.push_back(entry.first);
+    for (const StartSceneEntry& entry : table()) {
+        names.push_back(entry.stageForm ? entry.name + ":W-D-S" : entry.name);
     }
     return names;
 }
@@ -39,12 +74,8 @@ std::string StartScenes::knownStartSceneList() {
 }
 
 bool StartScenes::isKnownStartScene(const std::string& name) {
-    for (const auto& entry : table()) {
-        if (entry.first == name) {
-            return true;
-        }
-    }
-    return false;
+    int stage[3] = {0, 0, 0};
+    return findEntry(name, stage) != nullptr;
 }
 
 bool StartScenes::parseStage(const std::string& text, int& world, int& dungeon, int& stage) {
@@ -69,11 +100,27 @@ bool StartScenes::parseStage(const std::string& text, int& world, int& dungeon, 
     return true;
 }
 
+ChallengeStageInfo StartScenes::namedStage(int world, int dungeon, int stage) {
+    ChallengeStageInfo info;
+    info.worldId = world;
+    info.dungeonId = dungeon;
+    info.stageId = stage;
+    info.dungeonName = dungeon == RareStageLayer::kRareDungeon
+                           ? RareStageLayer::kRareDungeonName
+                           : AppConstant::getDungeonName(static_cast<AppConstant::DungeonType>(dungeon));
+    info.stageName = engine::formatString("%s %d", LocalizedString("DUNGEON_SUB_NAME", ""), stage);
+    return info;
+}
+
 engine::Scene* StartScenes::createStartScene(const std::string& name) {
-    for (const auto& entry : table()) {
-        if (entry.first == name) {
-            return entry.second();
-        }
+    int stage[3] = {0, 0, 0};
+    const StartSceneEntry* entry = findEntry(name, stage);
+    if (!entry) {
+        return nullptr;
     }
-    return nullptr;
+    if (entry->stageForm) {
+        GameApplication::getInstance()->setCurrentChallengeStageInfo(
+            namedStage(stage[0], stage[1], stage[2]));
+    }
+    return entry->factory();
 }
