@@ -561,8 +561,8 @@ void PrepareScene::addBottomBar() {
 void PrepareScene::measureOutfitCropRect(TZButton* window) {
     const engine::Size win = UiSupport::winSize();
     const engine::Rect box = window->getBoundingBox();
-    outfitCropRectSlot() = CropRect{box.size.width, box.size.height, box.minX(),
-                                    win.height - box.minY() - box.size.height};
+    outfitCropRectSlot() =
+        CropRect{box.size.width, box.size.height, box.minX(), win.height - box.minY() - box.size.height};
 }
 
 const PrepareScene::CropRect& PrepareScene::getOutfitCropRect() {
