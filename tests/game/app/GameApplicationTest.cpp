@@ -135,7 +135,14 @@ TEST_F(LaunchTest, AStartSceneReplacesTheFirstScreenAndAnUnknownOneFailsTheLaunc
     EXPECT_NE(firstLayer<TitleScene>(), nullptr);
     EXPECT_EQ(firstLayer<OpeningScene>(), nullptr);
 
-    EXPECT_EQ(StartScenes::knownStartSceneNames(), (std::vector<std::string>{"opening", "title", "stage"}));
+    EXPECT_EQ(StartScenes::knownStartSceneNames(),
+              (std::vector<std::string>{"opening", "title", "stage", "prepare:W-D-S", "prepare-book",
+                                        "result:W-D-S"}));
+    EXPECT_TRUE(StartScenes::isKnownStartScene("prepare:1-2-3"));
+    for (const char* malformed :
+         {"prepare", "prepare:1-2", "prepare:1-x-3", "title:1-1-1", "prepare-book:1-1-1"}) {
+        EXPECT_FALSE(StartScenes::isKnownStartScene(malformed)) << malformed;
+    }
     EXPECT_EQ(StartScenes::createStartScene("nowhere"), nullptr);
     app.setStartSceneName("nowhere");
     EXPECT_FALSE(app.launch());
