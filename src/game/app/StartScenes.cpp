@@ -1,13 +1,19 @@
 #include "game/app/StartScenes.h"
 
+#include "engine/core/Scene.h"
 #include "engine/core/StringFormat.h"
 #include "game/app/AppConstant.h"
 #include "game/app/GameApplication.h"
 #include "game/app/LocalizedString.h"
+#include "game/data/StageClearController.h"
 #include "game/scenes/flow/PrepareScene.h"
 #include "game/scenes/flow/RareStageLayer.h"
 #include "game/scenes/flow/ResultScene.h"
 #include "game/scenes/flow/TitleScene.h"
+#include "game/scenes/side/EndingScene.h"
+#include "game/scenes/side/EndingStoryScene.h"
+#include "game/scenes/side/ManualLayer.h"
+#include "game/scenes/side/MusicListScene.h"
 #include "game/scenes/side/OpeningScene.h"
 #include "game/stage/StageScene.h"
 
@@ -16,41 +22,103 @@
 
 namespace {
 
-using SceneFactory = std::function<engine::Scene*()>;
+using SceneFactory = std::function<engine::Scene*(int argument)>;
 
-/// A start scene; `stageForm` names take ":W-D-S" after the name and make that stage current first.
+/// One start screen. `argument` names what some screens take after a ":": a whole number ("W" for
+/// "epilogue:W"), or kStageArgument, a stage that is made current before the screen is made; empty
+/// when the name stands alone.
 struct StartSceneEntry {
     std::string name;
-    bool stageForm = false;
+    std::string argument;
     SceneFactory factory;
 };
 
+/// The current stage set to world `world`'s last stage, as the story scenes follow it.
+void makeLastStageCurrent(int world) {
+    if (GameApplication* app = GameApplication::getInstance()) {
+        ChallengeStageInfo stage = app->getCurrentChallengeStageInfo();
+        stage.worldId = world;
+        stage.dungeonId = StageClearController::kLastRouteDungeon;
+        stage.stageId = StageClearController::kStagesPerDungeon;
+        app->setCurrentChallengeStageInfo(stage);
+    }
+}
+
+constexpr const char* kStageArgument = "W-D-S";
+constexpr float kStartRateBefore = 0.25f;
+constexpr float kStartRateAfter = 0.75f;
+constexpr int kManualZ = 900;
+
 const std::vector<StartSceneEntry>& table() {
     static const std::vector<StartSceneEntry> entries = {
-        {"opening", false, [] { return OpeningScene::createScene(); }},
-        {"title", false, [] { return TitleScene::createScene(false); }},
-        {"stage", false, [] { return StageScene::createScene(); }},
-        {"prepare", true, [] { return PrepareScene::createScene(); }},
-        {"prepare-book", false, [] { return PrepareScene::createScene(true); }},
+        {"opening", "", [](int) { return OpeningScene::createScene(); }},
+        {"title", "", [](int) { return TitleScene::createScene(false); }},
+        {"stage", "", [](int) { return StageScene::createScene(); }},
+        {"epilogue", "W",
+         [](int world) {
+             makeLastStageCurrent(world);
+             return EndingStoryScene::createScene(kStartRateBefore, kStartRateAfter, {}, {}, {}, {}, {});
+         }},
+        {"credits", "W",
+         [](int world) {
+             makeLastStageCurrent(world);
+             return EndingScene::createScene(kStartRateBefore, kStartRateAfter, {}, {}, {}, {}, {});
+         }},
+        {"music-room", "", [](int) { return MusicListScene::createScene(); }},
+        {"manual", "T",
+         [](int type) {
+             // As the other menu opens it: over the title, no delegate.
+             engine::Scene* scene = TitleScene::createScene(false);
+             ManualLayer* manual = ManualLayer::create();
+             if (manual && !scene->getChildren().empty()) {
+                 manual->show(static_cast<ManualType>(type), 0);
+                 scene->getChildren().front()->addChild(manual, kManualZ);
+             }
+             return scene;
+         }},
+        {"prepare", kStageArgument, [](int) { return PrepareScene::createScene(); }},
+        {"prepare-book", "", [](int) { return PrepareScene::createScene(true); }},
         // The none-found row, a gauge at 50, and the rare roll as a stage's goal runs it.
-        {"result", true, [] { return ResultScene::createScene(0.0f, 0.5f, {}, {}, {}, {}, {}, false); }},
+        {"result", kStageArgument,
+         [](int) { return ResultScene::createScene(0.0f, 0.5f, {}, {}, {}, {}, {}, false); }},
     };
     return entries;
 }
 
-/// The entry `name` asks for, and the stage of a ":W-D-S" form; null for an unknown or malformed name.
-const StartSceneEntry* findEntry(const std::string& name, int stage[3]) {
+/// The parsed text after a name's ":": a whole number, or a stage.
+struct StartArgument {
+    int number = 0;
+    int stage[3] = {0, 0, 0};
+};
+
+/// Reads a whole number of at most six digits.
+bool parseNumber(const std::string& digits, int& number) {
+    if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    number = std::stoi(digits);
+    return true;
+}
+
+/// The entry `name` asks for, split at its first ":", with what follows read as the entry takes it;
+/// null for an unknown name or a malformed argument.
+const StartSceneEntry* findEntry(const std::string& name, StartArgument& argument) {
     const size_t colon = name.find(':');
     const std::string base = name.substr(0, colon);
+    const bool hasArgument = colon != std::string::npos;
     for (const StartSceneEntry& entry : table()) {
-        if (entry.name != base || entry.stageForm != (colon != std::string::npos)) {
+        if (entry.name != base || hasArgument == entry.argument.empty()) {
             continue;
         }
-        if (entry.stageForm &&
-            !StartScenes::parseStage(name.substr(colon + 1), stage[0], stage[1], stage[2])) {
-            return nullptr;
+        if (!hasArgument) {
+            return &entry;
         }
-        return &entry;
+        const std::string rest = name.substr(colon + 1);
+        const bool ok =
+            entry.argument == kStageArgument
+                ? StartScenes::parseStage(rest, argument.stage[0], argument.stage[1], argument.stage[2])
+                : parseNumber(rest, argument.number);
+        return ok ? &entry : nullptr;
     }
     return nullptr;
 }
@@ -60,7 +128,7 @@ const StartSceneEntry* findEntry(const std::string& name, int stage[3]) {
 std::vector<std::string> StartScenes::knownStartSceneNames() {
     std::vector<std::string> names;
     for (const StartSceneEntry& entry : table()) {
-        names.push_back(entry.stageForm ? entry.name + ":W-D-S" : entry.name);
+        names.push_back(entry.argument.empty() ? entry.name : entry.name + ":" + entry.argument);
     }
     return names;
 }
@@ -74,8 +142,8 @@ std::string StartScenes::knownStartSceneList() {
 }
 
 bool StartScenes::isKnownStartScene(const std::string& name) {
-    int stage[3] = {0, 0, 0};
-    return findEntry(name, stage) != nullptr;
+    StartArgument argument;
+    return findEntry(name, argument) != nullptr;
 }
 
 bool StartScenes::parseStage(const std::string& text, int& world, int& dungeon, int& stage) {
@@ -113,14 +181,14 @@ ChallengeStageInfo StartScenes::namedStage(int world, int dungeon, int stage) {
 }
 
 engine::Scene* StartScenes::createStartScene(const std::string& name) {
-    int stage[3] = {0, 0, 0};
-    const StartSceneEntry* entry = findEntry(name, stage);
+    StartArgument argument;
+    const StartSceneEntry* entry = findEntry(name, argument);
     if (!entry) {
         return nullptr;
     }
-    if (entry->stageForm) {
+    if (entry->argument == kStageArgument) {
         GameApplication::getInstance()->setCurrentChallengeStageInfo(
-            namedStage(stage[0], stage[1], stage[2]));
+            namedStage(argument.stage[0], argument.stage[1], argument.stage[2]));
     }
-    return entry->factory();
+    return entry->factory(argument.number);
 }

@@ -23,7 +23,8 @@ public:
     /// The stage (world, dungeon, stage) named as the dungeon map names it ("最後の闘い" for the rare
     /// dungeon 7).
     static ChallengeStageInfo namedStage(int world, int dungeon, int stage);
-    /// A new scene for `name` (autoreleased), or null for an unknown name. A "NAME:W-D-S" form makes
-    /// that stage current before the scene is made; a malformed W-D-S counts as unknown.
+    /// A new scene for `name` (autoreleased), or null for an unknown name. A name may carry a whole
+    /// number after its first ":" ("credits:1") where its screen takes one, or a stage ("prepare:1-2-3"),
+    /// made current before the scene is made; a malformed one counts as unknown.
     static engine::Scene* createStartScene(const std::string& name);
 };

@@ -2,11 +2,17 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListenerKeyboard.h"
+#include "engine/core/KeyValueStore.h"
+#include "engine/core/Log.h"
 #include "engine/core/actions/Blink.h"
 #include "engine/core/actions/CallFunc.h"
 #include "engine/core/actions/RepeatForever.h"
 #include "engine/core/actions/ScaleTo.h"
 #include "engine/core/actions/Sequence.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
 #include "engine/ui/Widget.h"
 #include "game/app/GameApplication.h"
 
@@ -34,6 +40,12 @@ void UiSupport::blinkForever(engine::Node* node, int blinksPerSecond) {
     }
 }
 
+void UiSupport::useNearestFilter(engine::Sprite* sprite) {
+    if (sprite && sprite->getTexture()) {
+        sprite->getTexture()->setLinearFilter(false);
+    }
+}
+
 void UiSupport::onRelease(engine::Widget* widget, std::function<void()> action) {
     if (!widget) {
         return;
@@ -44,6 +56,53 @@ void UiSupport::onRelease(engine::Widget* widget, std::function<void()> action) 
                 action();
             }
         });
+}
+
+void UiSupport::onBackKey(engine::Node* owner, std::function<void()> action) {
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [action = std::move(action)](engine::KeyCode key, engine::Event*) {
+        if (key == engine::KeyCode::Back) {
+            action();
+        }
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys,
+                                                                                                  owner);
+}
+
+void UiSupport::replaceImage(engine::Sprite* sprite, const std::string& file) {
+    if (!sprite) {
+        return;
+    }
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    engine::Texture* texture = cache->addImage(file);
+    if (!texture) {
+        // Strict mode hands out no placeholder; the sprite must never get a null texture.
+        ENGINE_LOG_WARN("ui", "picture %s is missing: the placeholder is shown", file.c_str());
+        texture = cache->placeholderTexture();
+    }
+    if (texture) {
+        sprite->setTexture(texture);
+    }
+}
+
+void UiSupport::setNearestFilter(engine::Sprite* sprite) {
+    if (engine::Texture* texture = sprite ? sprite->getTexture() : nullptr) {
+        texture->setLinearFilter(false);
+    }
+}
+
+void UiSupport::applySoundVolume(float volume) {
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    audio->setBackgroundMusicVolume(volume);
+    audio->setEffectsVolume(volume);
+    GameApplication* app = GameApplication::getInstance();
+    if (!app) {
+        return;
+    }
+    app->setIsMusic(volume);
+    engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
+    store->setFloatForKey(GameApplication::kIsMusicKey, app->getIsMusic());
+    store->flush();
 }
 
 void UiSupport::squashThen(engine::Node* window, float seconds, std::function<void()> done) {

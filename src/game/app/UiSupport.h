@@ -3,9 +3,11 @@
 #include "engine/core/Geometry.h"
 
 #include <functional>
+#include <string>
 
 namespace engine {
 class Node;
+class Sprite;
 class Widget;
 } // namespace engine
 
@@ -29,6 +31,19 @@ public:
     /// Sets `window` to full scale, squashes it to zero height in `seconds` (towards its anchor), then
     /// runs `done`. The steps are actions of the window, so they stop when the window goes.
     static void squashThen(engine::Node* window, float seconds, std::function<void()> done);
+    /// Pixel art is drawn with nearest-neighbour filtering; safe on null or a sprite without texture.
+    static void useNearestFilter(engine::Sprite* sprite);
     /// Runs `action` when a touch that pressed `widget` is released on it; other phases are ignored.
     static void onRelease(engine::Widget* widget, std::function<void()> action);
+    /// Runs `action` when the device back key is released while `owner` is in the running scene (a
+    /// keyboard listener at the owner's scene-graph priority); other keys are ignored.
+    static void onBackKey(engine::Node* owner, std::function<void()> action);
+    /// Gives `sprite` the picture file through the texture cache with a rectangle of the whole
+    /// texture, so it takes the picture's full size; a missing file gives the cache's placeholder.
+    static void replaceImage(engine::Sprite* sprite, const std::string& file);
+    /// Pixel art drawn with nearest-neighbour sampling (the sprite's texture, so every user of it).
+    static void setNearestFilter(engine::Sprite* sprite);
+    /// The sound volume setting (0..1): applied to music and effects, kept by the application and
+    /// stored under its key, flushed at once.
+    static void applySoundVolume(float volume);
 };

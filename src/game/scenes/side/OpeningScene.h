@@ -1,26 +1,27 @@
 #pragma once
 
-#include "engine/core/Layer.h"
+#include "game/scenes/side/StoryScrollLayer.h"
 
 namespace engine {
 class Scene;
 } // namespace engine
 
-/// The opening prologue shown before any talk was recorded. For now the layer alone; the story
-/// pages come with the story scenes.
-class OpeningScene : public engine::Layer {
+/// The prologue: six pictures pan up while nine pages of story fade in and out over the opening
+/// music; at its end, or at a skip, the title follows. It records nothing, so it shows again at the
+/// next launch while no talk is recorded. The back key is ignored. Main thread only.
+class OpeningScene : public StoryScrollLayer {
 public:
-    /// A new scene holding the opening layer, its story pages started.
+    static constexpr int kPageCount = 9;
+
+    /// A new scene holding the opening layer, the story started.
     static engine::Scene* createScene();
     static OpeningScene* create();
+    bool init() override;
 
-    /// Starts the prologue's story pages.
-    void startEpilogue();
-    bool isStoryStarted() const { return storyStarted_; }
+    /// Stops the music and replaces the running scene with the title.
+    void showStage() override;
 
 protected:
     OpeningScene() = default;
-
-private:
-    bool storyStarted_ = false;
+    std::string pageKey(int page) const override;
 };

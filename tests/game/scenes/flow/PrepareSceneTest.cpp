@@ -380,7 +380,7 @@ TEST_F(PrepareSceneTest, TheSkillTalkInWorldOneOpensTheManualAndTheButtonsComeBa
     auto* manual = driver.findByType<ManualLayer>();
     ASSERT_NE(manual, nullptr);
     EXPECT_EQ(manual->getLocalZOrder(), 900);
-    EXPECT_EQ(manual->getType(), ManualPrepare);
+    EXPECT_EQ(manual->getPageList(), ManualLayer::pagesFor(ManualPrepare));
     EXPECT_FLOAT_EQ(audio().getBackgroundMusicVolume(), 0.1f) << "restored by the manual's close";
     driver.step(6);
     EXPECT_TRUE(allTZButtons(prepare, true));

@@ -1,0 +1,214 @@
+// Figures of the side screens on the test driver (fixed 1/60 s passes, null renderer), printed next
+// to their targets:
+// - the credits' per-frame update with every credits row, and the whole 88.5 s roll;
+// - the opening's and the epilogue's whole timelines;
+// - building the music room with every track listed, and a manual page turn;
+// - one frame of the opening drawn on the headless renderer.
+//
+//   side_bench
+
+#include "engine/core/FileUtils.h"
+#include "engine/core/KeyValueStore.h"
+#include "engine/core/Scene.h"
+#include "engine/host/HostServices.h"
+#include "engine/render/HeadlessPlatform.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/testing/TestDriver.h"
+#include "game/app/GameApplication.h"
+#include "game/app/TZButton.h"
+#include "game/data/SqlConnection.h"
+#include "game/data/StageClearController.h"
+#include "game/scenes/flow/ResultScene.h"
+#include "game/scenes/flow/TitleScene.h"
+#include "game/scenes/side/EndingScene.h"
+#include "game/scenes/side/EndingStoryScene.h"
+#include "game/scenes/side/ManualLayer.h"
+#include "game/scenes/side/MusicListScene.h"
+#include "game/scenes/side/OpeningScene.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double millisecondsOf(const std::function<void()>& work) {
+    const auto start = Clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+/// Median of `runs` timed calls of `work`.
+double medianMs(int runs, const std::function<void()>& work) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        times.push_back(millisecondsOf(work));
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void report(const char* what, double value, double target) {
+    std::printf("%-58s %9.4f ms  (target <= %g ms) %s\n", what, value, target,
+                value <= target ? "ok" : "OVER");
+}
+
+void finishWorld(int world) {
+    for (int dungeon = 1; dungeon <= 6; ++dungeon) {
+        for (int stage = 1; stage <= 5; ++stage) {
+            StageClearController::insert(StageClearData{world, dungeon, stage});
+        }
+    }
+}
+
+/// Runs passes until a scene of type T is running; returns the passes.
+template <class T> int runUntilScene(engine::TestDriver& driver, int maxFrames) {
+    int passes = 0;
+    driver.runUntil(
+        [&] {
+            ++passes;
+            return driver.findByType<T>() != nullptr;
+        },
+        maxFrames);
+    return passes;
+}
+
+/// Fills the credits to 25 rows (52 labels with the top title and "The End").
+void fillCreditsRows() {
+    SqlConnection master(DBType::Master);
+    const int rows = master.firstInt("select count(*) from ending", 0);
+    for (int id = rows + 1; id <= 25; ++id) {
+        master.execute("insert into ending (id, title_jp, title_en, position_type, name_type) values (" +
+                       std::to_string(1000 + id) + ", 'スタッフ', 'Staff', " + std::to_string(id % 3) +
+                       ", '1,2')");
+    }
+}
+
+void benchCredits(engine::TestDriver& driver) {
+    fillCreditsRows();
+    driver.runScene(EndingScene::createScene(0.25f, 0.75f, {}, {}, {}, {}, {}));
+    auto* credits = driver.findByType<EndingScene>();
+    std::printf("credits: %zu labels in the roll\n", credits->getLabels().size());
+    const double update = medianMs(2000, [&] { credits->update(engine::TestDriver::kStep); });
+    report("credits per-frame update (the update alone)", update, 0.1);
+
+    const double roll = millisecondsOf([&] {
+        driver.runScene(EndingScene::createScene(0.25f, 0.75f, {}, {}, {}, {}, {}));
+        runUntilScene<ResultScene>(driver, 6000);
+    });
+    report("whole credits roll to the result (88.5 s of passes)", roll, 1000.0);
+}
+
+void benchStories(engine::TestDriver& driver) {
+    const double opening = millisecondsOf([&] {
+        driver.runScene(OpeningScene::createScene());
+        runUntilScene<TitleScene>(driver, 6000);
+    });
+    report("whole opening timeline to the title (86.5 s of passes)", opening, 1000.0);
+    const double epilogue = millisecondsOf([&] {
+        driver.runScene(EndingStoryScene::createScene(0.25f, 0.75f, {}, {}, {}, {}, {}));
+        runUntilScene<EndingScene>(driver, 6000);
+    });
+    report("whole epilogue timeline to the credits (86.5 s of passes)", epilogue, 1000.0);
+}
+
+void benchMusicRoomAndManual(engine::TestDriver& driver) {
+    driver.runScene(engine::Scene::create());
+    const double build = medianMs(50, [&] {
+        engine::Scene* scene = MusicListScene::createScene();
+        (void)scene;
+    });
+    report("music room build (two progress reads, 14 buttons)", build, 10.0);
+
+    ManualLayer* manual = ManualLayer::create();
+    manual->show(ManualAll, 0);
+    driver.runningScene()->addChild(manual);
+    driver.step();
+    // A tap on an arrow through the dispatch, the new page shown in that pass; next and back in turn.
+    bool forward = true;
+    const double turn = medianMs(200, [&] {
+        driver.tapNode(forward ? manual->getNextArrow() : manual->getPreviousArrow());
+        forward = !forward;
+    });
+    report("manual page turn (a tap on an arrow and its pass)", turn, 2.0);
+    const double pass = medianMs(200, [&] { driver.step(); });
+    std::printf("%-58s %9.4f ms\n", "  of which a pass without a tap", pass);
+}
+
+/// The opening drawn every frame on the headless renderer (the runner's path).
+void benchOpeningFrames() {
+    auto platform = engine::HeadlessPlatform::create(640, 1136, engine::HeadlessPlatform::Backend::Auto);
+    if (!platform) {
+        std::printf("no headless renderer: the drawn opening frame is not measured\n");
+        return;
+    }
+    engine::Director* director = engine::Director::createInstance(*platform);
+    director->setDrawEachPass(false);
+    {
+        GameApplication app;
+        app.setLanguageCode("ja");
+        app.launch();
+        engine::SdlRenderer& renderer = platform->sdlRenderer();
+        director->replaceScene(OpeningScene::createScene());
+        director->mainLoopPass(engine::Director::kFrameSeconds);
+        const double frame = medianMs(600, [&] {
+            director->mainLoopPass(engine::Director::kFrameSeconds);
+            director->drawScene();
+            // Waits until the frame's pixels exist, so the draw is inside the figure.
+            uint32_t pixel = 0;
+            SDL_Rect one{0, 0, 1, 1};
+            SDL_SetRenderTarget(renderer.sdlRenderer(), renderer.frameTexture());
+            SDL_RenderReadPixels(renderer.sdlRenderer(), &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+        });
+        std::printf("headless renderer: %s\n", renderer.driverName().c_str());
+        report("one drawn frame of the opening (median)", frame, 4.0);
+    }
+    engine::Director::destroyInstance();
+}
+
+} // namespace
+
+int main() {
+    const fs::path folder = fs::temp_directory_path() / ("side_bench_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setAssetRoot(FENNARU_BENCH_ASSET_DIR);
+    files->setWritablePath(folder.string());
+    engine::KeyValueStore::getInstance()->setFilePath((folder / engine::KeyValueStore::kFileName).string());
+    engine::HostServices::setInstance(
+        std::make_unique<engine::HostServices>(engine::DeploymentSettings{}, nullptr));
+    {
+        engine::TestDriver driver;
+        GameApplication app;
+        app.setLanguageCode("ja");
+        if (!app.launch()) {
+            std::fprintf(stderr, "the game did not launch\n");
+            return 1;
+        }
+        driver.step();
+        finishWorld(1);
+        ChallengeStageInfo stage = app.getCurrentChallengeStageInfo();
+        stage.worldId = 1;
+        app.setCurrentChallengeStageInfo(stage);
+
+        benchMusicRoomAndManual(driver);
+        benchStories(driver);
+        // World 3 goes straight to the result; the figures are the same for every world.
+        stage.worldId = 3;
+        app.setCurrentChallengeStageInfo(stage);
+        benchCredits(driver);
+    }
+    benchOpeningFrames();
+    engine::HostServices::destroyInstance();
+    fs::remove_all(folder);
+    return 0;
+}
