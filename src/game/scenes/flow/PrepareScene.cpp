@@ -2,9 +2,6 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
-#include "engine/core/EventListenerKeyboard.h"
-#include "engine/core/EventListenerTouchOneByOne.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -115,6 +112,7 @@ TZButton* makeNineSliceButton(const char* picture, engine::Size size, engine::Ve
 engine::Sprite* makeIcon(const std::string& picture, float scale) {
     engine::Sprite* icon = engine::Sprite::create(picture);
     if (icon) {
+        UiSupport::useNearestFilter(icon);
         icon->setScale(scale);
     }
     return icon;
@@ -186,10 +184,6 @@ bool PrepareScene::init() {
     return engine::Layer::init();
 }
 
-PrepareScene::~PrepareScene() {
-    setLayerTouchEnable(false);
-}
-
 // ---- building ----------------------------------------------------------------------------------
 
 bool PrepareScene::setup() {
@@ -197,13 +191,8 @@ bool PrepareScene::setup() {
     if (!initWithColor(kBackgroundColour, win.width, win.height)) {
         return false;
     }
-    auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
-        if (key == engine::KeyCode::Back) {
-            onBackTouched();
-        }
-    };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    // Also while a talk is open: the talk takes touches, not keys.
+    UiSupport::onBackKey(this, [this] { onBackTouched(); });
     GoogleAnalytics::sendScreen(ANALYTICS_SCREEN_PREPARE);
     money = UserDataController::getMoney();
 
@@ -546,6 +535,7 @@ void PrepareScene::addBottomBar() {
     if (tickets > 0) {
         engine::Sprite* badge = engine::Sprite::create("badge.png");
         if (badge) {
+            UiSupport::useNearestFilter(badge);
             badge->setTag(kBadgeTag);
             badge->setPosition(side - badge->getContentSize().width / 2.0f, side);
             gachaButton->addChild(badge, 1);
@@ -658,18 +648,11 @@ void PrepareScene::setLayerTouchEnable(bool enable) {
     for (TZButton* button : getChildrenOfType<TZButton>()) {
         button->setEnabled(enable);
     }
-    engine::Director* director = engine::Director::getInstanceIfExists();
-    if (enable && !touchBlocker) {
-        auto* listener = engine::EventListenerTouchOneByOne::create();
-        listener->setSwallowTouches(true);
-        listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-        touchBlocker = listener;
-        director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
-    } else if (!enable && touchBlocker) {
-        if (director) {
-            director->getEventDispatcher()->removeEventListener(touchBlocker.get());
-        }
-        touchBlocker = nullptr;
+    // Claims what the elements above did not take.
+    if (enable) {
+        touchBlocker.enable();
+    } else {
+        touchBlocker.disable();
     }
 }
 

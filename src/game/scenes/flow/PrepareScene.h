@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "game/scenes/collection/SmithType.h"
 #include "game/scenes/side/ManualLayerDelegate.h"
+#include "game/talk/ModalTouchListener.h"
 #include "game/talk/TalkLayerDelegate.h"
 
 #include <string>
@@ -11,7 +12,6 @@
 
 namespace engine {
 class Button;
-class EventListenerTouchOneByOne;
 class Label;
 class Node;
 class Scene;
@@ -49,7 +49,6 @@ public:
     static engine::Scene* createScene(bool fromPictureBook);
     static PrepareScene* create();
     bool init() override;
-    ~PrepareScene() override;
 
     /// Builds the screen; false, with nothing built, when the colour layer cannot be set up.
     bool setup();
@@ -98,7 +97,7 @@ public:
     engine::Label* getDefenseText() const { return defenseText; }
     engine::Label* getMoneyText() const { return moneyText; }
     SmithPopupLayer* getSmithPopup() const { return smithPopup; }
-    bool hasTouchBlocker() const { return touchBlocker.get() != nullptr; }
+    bool hasTouchBlocker() const { return touchBlocker.isEnabled(); }
 
 protected:
     PrepareScene() = default;
@@ -150,7 +149,7 @@ private:
     std::vector<int> newArtsIds;
     std::vector<int> newProtectorIds;
     std::vector<int> newSkillIds;
-    engine::RefPtr<engine::EventListenerTouchOneByOne> touchBlocker;
+    ModalTouchListener touchBlocker{this}; ///< on only after a talk has closed
     int equippedArtsId = 0;
     int equippedProtectorId = 0;
     int skillCount = 0;

@@ -2,8 +2,6 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
-#include "engine/core/EventListenerTouchOneByOne.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Label.h"
@@ -46,21 +44,12 @@ bool RareStageLayer::init() {
         return false;
     }
     // swallowRareStageTouch: nothing below reacts while the offer is open.
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    touchListener_ = listener;
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
-                                                                                                  this);
+    touchListener_.enable();
     return true;
 }
 
 RareStageLayer::~RareStageLayer() {
-    if (touchListener_) {
-        if (engine::Director* director = engine::Director::getInstanceIfExists()) {
-            director->getEventDispatcher()->removeEventListener(touchListener_.get());
-        }
-    }
+    touchListener_.disable();
     if (delegate_) {
         delegate_->callbackRareStageLayer();
     }

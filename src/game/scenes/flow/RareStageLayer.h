@@ -1,11 +1,10 @@
 #pragma once
 
 #include "engine/core/LayerColor.h"
-#include "engine/core/Ref.h"
 #include "game/scenes/flow/RareStageDelegate.h"
+#include "game/talk/ModalTouchListener.h"
 
 namespace engine {
-class EventListenerTouchOneByOne;
 class Label;
 class Node;
 class Scene;
@@ -45,7 +44,7 @@ private:
     void onGoStageTouched();
 
     RareStageDelegate* delegate_ = nullptr;
-    engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener_;
+    ModalTouchListener touchListener_{this};
     engine::Node* container_ = nullptr;   ///< a child; the tree owns it
     engine::Label* titleLabel_ = nullptr; ///< a child of the container
     float margin_ = 0.0f;

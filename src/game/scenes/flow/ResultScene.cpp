@@ -209,6 +209,7 @@ void ResultScene::setup(float, float rateAfter, const std::vector<int>& skillIds
     const float lineHeight = heightOf(clearLine);
     const float lineY = stageTop - 20.0f * f - lineHeight / 2.0f;
     if (clearLine) {
+        UiSupport::useNearestFilter(clearLine);
         clearLine->setPosition(win.width / 2.0f, lineY);
         clearLine->setScale(0.0f, kClearScale);
         clearLine->runAction(
@@ -276,6 +277,7 @@ void ResultScene::setup(float, float rateAfter, const std::vector<int>& skillIds
     UiSupport::onRelease(share, [challenge, rateAfter] { onTweetTouched(challenge, rateAfter); });
     addChild(share);
     if (engine::Sprite* icon = engine::Sprite::create("icon_twitter.png")) {
+        UiSupport::useNearestFilter(icon);
         icon->setScale(1.125f);
         icon->setPosition(side / 2.0f, side / 2.0f);
         share->addChild(icon, 1);
@@ -348,6 +350,7 @@ void ResultScene::showClearEffect() {
         return;
     }
     if (engine::Sprite* clear = engine::Sprite::create("clear.png")) {
+        UiSupport::useNearestFilter(clear);
         clear->setPosition(clearLine->getPosition());
         clear->setScale(kClearScale);
         addChild(clear);
@@ -412,6 +415,7 @@ engine::TableViewCell* ResultScene::tableCellAtIndex(engine::TableView* table, i
     cell->addChild(draw);
 
     if (engine::Sprite* icon = engine::Sprite::create(row.iconFile)) {
+        UiSupport::useNearestFilter(icon);
         const engine::Size size = icon->getContentSize();
         const float k = row.type == RewordListData::Money ? 3.0f : 1.5f;
         icon->setScale(row.iconScale * 1.5f);
