@@ -770,6 +770,7 @@ void PrepareScene::smithItem(engine::Node* sender) {
 }
 
 void PrepareScene::backscreenFeedback(SmithType type, int level) {
+    SqlConnectionScope connections;
     const int heroineLevel = playerObject ? playerObject->getLevel() : 0;
     if (type == SmithType::Arts) {
         const InventoryArtsData owned = InventoryArtsController::getInventoryArtsData(equippedArtsId);
