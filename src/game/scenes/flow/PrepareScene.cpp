@@ -10,7 +10,6 @@
 #include "engine/core/actions/CallFunc.h"
 #include "engine/core/actions/MoveTo.h"
 #include "engine/core/actions/Sequence.h"
-#include "engine/host/HostServices.h"
 #include "engine/render/Label.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/ScreenCapture.h"
@@ -35,6 +34,7 @@
 #include "game/data/StageClearController.h"
 #include "game/data/TemporaryItemController.h"
 #include "game/data/UserDataController.h"
+#include "game/host/HostServices.h"
 #include "game/scenes/collection/CollectionType.h"
 #include "game/scenes/collection/ItemCollectionViewLayer.h"
 #include "game/scenes/collection/PicturebookSelectScene.h"
@@ -837,7 +837,7 @@ void PrepareScene::onTweetTouched() {
 }
 
 std::string PrepareScene::outfitShareText(const std::string& protectorName, const std::string& artsName) {
-    const engine::DeploymentSettings& settings = engine::HostServices::getInstance()->settings();
+    const DeploymentSettings& settings = HostServices::getInstance()->settings();
     const std::string message = engine::TemplateFiller::fill(LocalizedString("SOCIALSHARE_STATUS_MESSAGE"),
                                                              {protectorName, artsName});
     const std::string& iosLink = GameApplication::getInstance()->getIsJapanese() ? settings.shareLinkIosJapan

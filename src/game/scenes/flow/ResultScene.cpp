@@ -9,7 +9,6 @@
 #include "engine/core/actions/CallFunc.h"
 #include "engine/core/actions/ScaleTo.h"
 #include "engine/core/actions/Sequence.h"
-#include "engine/host/HostServices.h"
 #include "engine/render/Color4F.h"
 #include "engine/render/DrawNode.h"
 #include "engine/render/Label.h"
@@ -35,6 +34,7 @@
 #include "game/data/SqlConnectionScope.h"
 #include "game/data/StageClearController.h"
 #include "game/data/UserDataController.h"
+#include "game/host/HostServices.h"
 #include "game/scenes/collection/CollectionType.h"
 #include "game/scenes/collection/ItemDetailPopupLayer.h"
 #include "game/scenes/flow/DungeonSelectScene.h"
@@ -479,7 +479,7 @@ int ResultScene::ratePercent(float rate) {
 }
 
 std::string ResultScene::resultShareText(int dungeonId, int stageId, float rateAfter) {
-    const engine::DeploymentSettings& settings = engine::HostServices::getInstance()->settings();
+    const DeploymentSettings& settings = HostServices::getInstance()->settings();
     const std::string message = engine::TemplateFiller::fill(LocalizedString("SOCIALSHARE_RESULT_MESSAGE"),
                                                              {dungeonId, stageId, ratePercent(rateAfter)});
     // One iOS link in every language: the Japan storefront's.
