@@ -2,7 +2,9 @@
 // - building the title, the dungeon selection (a five-stage map) and the world popup, from the tap's
 //   handler to the first drawn frame of the new screen, first visit and warm caches;
 // - an arrow press on the selection screen (the map rebuilt) to its drawn frame;
-// - idle frames of the selection screen (clouds and blink running), the draw included.
+// - idle frames of the selection screen (clouds and blink running), the draw included;
+// - the preparation screen to its first drawn frame, the forge feedback after a paid step, and the
+//   result screen with 40 reward rows to its first drawn frame.
 //
 //   bench_flow [--software]
 
@@ -16,8 +18,12 @@
 #include "game/app/GameApplication.h"
 #include "game/data/StageClearController.h"
 #include "game/data/TalkManageController.h"
+#include "game/data/UserDataController.h"
 #include "game/host/HostServices.h"
+#include "game/scenes/collection/SmithType.h"
 #include "game/scenes/flow/DungeonSelectScene.h"
+#include "game/scenes/flow/PrepareScene.h"
+#include "game/scenes/flow/ResultScene.h"
 #include "game/scenes/flow/TitleScene.h"
 #include "game/scenes/flow/WorldChangePopupLayer.h"
 
@@ -157,6 +163,25 @@ int main(int argc, char** argv) {
         finishFrame(renderer);
     });
 
+    // Preparation: a seen first talk, so the screen opens without a talk over it.
+    TalkManageController::insertTalkManage(0, 1, true);
+    app.setCurrentChallengeStageInfo(ChallengeStageInfo{1, 1, "cave", 1, "stage 1"});
+    const Figures prepare = measure(runs, [&] { showAndDraw(PrepareScene::createScene()); });
+    auto* prepareScreen = dynamic_cast<PrepareScene*>(director->getRunningScene()->getChildren().front());
+    int level = 1;
+    const Figures feedback = measure(runs, [&] {
+        UserDataController::updateMoney(10000 - level);
+        prepareScreen->backscreenFeedback(SmithType::Arts, 1 + level++ % 9);
+    });
+    // The result screen with 40 rows, one master read each: skills, weapons, armour and gold.
+    std::vector<int> skills(10, 1);
+    std::vector<InventoryArtsData> arts(10, InventoryArtsData{1, 2, 1, 1, 1, 1, 1, true});
+    std::vector<InventoryProtectorData> protectors(10, InventoryProtectorData{1, 0, 1, false});
+    std::vector<MoneyData> money(10, MoneyData{300, true});
+    const Figures result = measure(runs, [&] {
+        showAndDraw(ResultScene::createScene(0.0f, 0.5f, skills, arts, protectors, money, {}, false));
+    });
+
     report("title, first visit", title.first, 80.0);
     report("title, warm (median)", title.median, 30.0);
     report("dungeon selection (five-stage map), first visit", selection.first, 80.0);
@@ -167,6 +192,12 @@ int main(int argc, char** argv) {
     report("arrow press, map rebuilt (worst)", arrow.worst, 16.0);
     report("selection idle frame with draw (median)", idle.median, 2.0);
     report("selection idle frame with draw (worst)", idle.worst, 2.0);
+    report("preparation screen, first visit", prepare.first, 40.0);
+    report("preparation screen, warm (median)", prepare.median, 40.0);
+    report("forge feedback (median)", feedback.median, 5.0);
+    report("forge feedback (worst)", feedback.worst, 5.0);
+    report("result screen, 40 rows, first visit", result.first, 50.0);
+    report("result screen, 40 rows, warm (median)", result.median, 50.0);
     std::printf("  where an idle frame goes: the pass alone %.3f ms (worst %.3f), the draw alone %.2f ms\n",
                 idleLogic.median, idleLogic.worst, drawOnly.median);
 

@@ -214,10 +214,8 @@ bool GameApplication::applyStartScene() {
     }
     if (hasStartStage_) {
         // Named only now: the string table is loaded.
-        ChallengeStageInfo info = startStage_;
-        info.dungeonName = AppConstant::getDungeonName(static_cast<AppConstant::DungeonType>(info.dungeonId));
-        info.stageName = engine::formatString("%s %d", LocalizedString("DUNGEON_SUB_NAME", ""), info.stageId);
-        setCurrentChallengeStageInfo(info);
+        setCurrentChallengeStageInfo(
+            StartScenes::namedStage(startStage_.worldId, startStage_.dungeonId, startStage_.stageId));
     }
     engine::Scene* scene = StartScenes::createStartScene(startSceneName_);
     if (!scene) {

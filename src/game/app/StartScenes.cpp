@@ -1,8 +1,14 @@
 #include "game/app/StartScenes.h"
 
 #include "engine/core/Scene.h"
+#include "engine/core/StringFormat.h"
+#include "game/app/AppConstant.h"
 #include "game/app/GameApplication.h"
+#include "game/app/LocalizedString.h"
 #include "game/data/StageClearController.h"
+#include "game/scenes/flow/PrepareScene.h"
+#include "game/scenes/flow/RareStageLayer.h"
+#include "game/scenes/flow/ResultScene.h"
 #include "game/scenes/flow/TitleScene.h"
 #include "game/scenes/side/EndingScene.h"
 #include "game/scenes/side/EndingStoryScene.h"
@@ -18,8 +24,9 @@ namespace {
 
 using SceneFactory = std::function<engine::Scene*(int argument)>;
 
-/// One start screen. `argument` names the number some screens take after a ":" ("W" for
-/// "epilogue:W"); empty when the name stands alone.
+/// One start screen. `argument` names what some screens take after a ":": a whole number ("W" for
+/// "epilogue:W"), or kStageArgument, a stage that is made current before the screen is made; empty
+/// when the name stands alone.
 struct StartSceneEntry {
     std::string name;
     std::string argument;
@@ -37,6 +44,7 @@ void makeLastStageCurrent(int world) {
     }
 }
 
+constexpr const char* kStageArgument = "W-D-S";
 constexpr float kStartRateBefore = 0.25f;
 constexpr float kStartRateAfter = 0.75f;
 constexpr int kManualZ = 900;
@@ -68,37 +76,49 @@ const std::vector<StartSceneEntry>& table() {
              }
              return scene;
          }},
+        {"prepare", kStageArgument, [](int) { return PrepareScene::createScene(); }},
+        {"prepare-book", "", [](int) { return PrepareScene::createScene(true); }},
+        // The none-found row, a gauge at 50, and the rare roll as a stage's goal runs it.
+        {"result", kStageArgument,
+         [](int) { return ResultScene::createScene(0.0f, 0.5f, {}, {}, {}, {}, {}, false); }},
     };
     return entries;
 }
 
-/// Splits "base:number" at the first ":"; false when what follows is not a whole number.
-bool splitName(const std::string& name, std::string& base, bool& hasArgument, int& argument) {
-    const size_t colon = name.find(':');
-    base = name.substr(0, colon);
-    hasArgument = colon != std::string::npos;
-    argument = 0;
-    if (!hasArgument) {
-        return true;
-    }
-    const std::string digits = name.substr(colon + 1);
+/// The parsed text after a name's ":": a whole number, or a stage.
+struct StartArgument {
+    int number = 0;
+    int stage[3] = {0, 0, 0};
+};
+
+/// Reads a whole number of at most six digits.
+bool parseNumber(const std::string& digits, int& number) {
     if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos) {
         return false;
     }
-    argument = std::stoi(digits);
+    number = std::stoi(digits);
     return true;
 }
 
-const StartSceneEntry* findEntry(const std::string& name, int& argument) {
-    std::string base;
-    bool hasArgument = false;
-    if (!splitName(name, base, hasArgument, argument)) {
-        return nullptr;
-    }
+/// The entry `name` asks for, split at its first ":", with what follows read as the entry takes it;
+/// null for an unknown name or a malformed argument.
+const StartSceneEntry* findEntry(const std::string& name, StartArgument& argument) {
+    const size_t colon = name.find(':');
+    const std::string base = name.substr(0, colon);
+    const bool hasArgument = colon != std::string::npos;
     for (const StartSceneEntry& entry : table()) {
-        if (entry.name == base && hasArgument == !entry.argument.empty()) {
+        if (entry.name != base || hasArgument == entry.argument.empty()) {
+            continue;
+        }
+        if (!hasArgument) {
             return &entry;
         }
+        const std::string rest = name.substr(colon + 1);
+        const bool ok =
+            entry.argument == kStageArgument
+                ? StartScenes::parseStage(rest, argument.stage[0], argument.stage[1], argument.stage[2])
+                : parseNumber(rest, argument.number);
+        return ok ? &entry : nullptr;
     }
     return nullptr;
 }
@@ -122,7 +142,7 @@ std::string StartScenes::knownStartSceneList() {
 }
 
 bool StartScenes::isKnownStartScene(const std::string& name) {
-    int argument = 0;
+    StartArgument argument;
     return findEntry(name, argument) != nullptr;
 }
 
@@ -148,8 +168,27 @@ bool StartScenes::parseStage(const std::string& text, int& world, int& dungeon, 
     return true;
 }
 
+ChallengeStageInfo StartScenes::namedStage(int world, int dungeon, int stage) {
+    ChallengeStageInfo info;
+    info.worldId = world;
+    info.dungeonId = dungeon;
+    info.stageId = stage;
+    info.dungeonName = dungeon == RareStageLayer::kRareDungeon
+                           ? RareStageLayer::kRareDungeonName
+                           : AppConstant::getDungeonName(static_cast<AppConstant::DungeonType>(dungeon));
+    info.stageName = engine::formatString("%s %d", LocalizedString("DUNGEON_SUB_NAME", ""), stage);
+    return info;
+}
+
 engine::Scene* StartScenes::createStartScene(const std::string& name) {
-    int argument = 0;
+    StartArgument argument;
     const StartSceneEntry* entry = findEntry(name, argument);
-    return entry ? entry->factory(argument) : nullptr;
+    if (!entry) {
+        return nullptr;
+    }
+    if (entry->argument == kStageArgument) {
+        GameApplication::getInstance()->setCurrentChallengeStageInfo(
+            namedStage(argument.stage[0], argument.stage[1], argument.stage[2]));
+    }
+    return entry->factory(argument.number);
 }

@@ -1,17 +1,18 @@
 #include "game/scenes/collection/ItemCollectionViewLayer.h"
 
+#include "engine/core/Scene.h"
 #include "game/app/StandInScreen.h"
 
 engine::Scene* ItemCollectionViewLayer::createScene(CollectionType type, int money,
                                                     const std::vector<int>& equippedIds, int equippedValue,
-                                                    const std::vector<int>& newIds, bool isPictureBook) {
-    (void)type;
-    (void)money;
-    (void)equippedIds;
-    (void)equippedValue;
-    (void)newIds;
-    (void)isPictureBook;
-    return StandInScreen::createScene<ItemCollectionViewLayer>("ItemCollectionViewLayer");
+                                                    const std::vector<int>& newIds, bool isPictureBook,
+                                                    bool isPrepareBookMode, int seriesId) {
+    engine::Scene* scene = StandInScreen::createScene<ItemCollectionViewLayer>("ItemCollectionViewLayer");
+    for (auto* layer : scene->getChildrenOfType<ItemCollectionViewLayer>()) {
+        layer->request_ = Request{type,   money,         equippedIds,       equippedValue,
+                                  newIds, isPictureBook, isPrepareBookMode, seriesId};
+    }
+    return scene;
 }
 
 ItemCollectionViewLayer* ItemCollectionViewLayer::create() {

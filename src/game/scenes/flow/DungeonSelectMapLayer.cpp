@@ -14,6 +14,7 @@
 #include "game/app/TZButton.h"
 #include "game/app/UiSupport.h"
 #include "game/scenes/flow/DungeonSelectMapDelegate.h"
+#include "game/scenes/flow/FlowMarks.h"
 #include "game/stage/actors/CompleteBox.h"
 
 #include <algorithm>
@@ -27,11 +28,8 @@ constexpr float kNameSize = 38.0f;
 constexpr float kNameTop = 50.0f;
 constexpr float kFrameScale = 0.8f;
 constexpr float kButtonTitleSize = 30.0f;
-constexpr float kNewSize = 18.0f;
-constexpr float kNewOutline = 2.0f;
 constexpr float kLineRadius = 4.0f;
 constexpr uint8_t kButtonOpacity = 200;
-constexpr int kNewBlinksPerSecond = 2;
 constexpr float kCloudSeconds[DungeonSelectMapLayer::kCloudCount] = {15.0f, 18.0f, 22.0f, 17.0f, 14.0f};
 /// Steeper than this (radians) a route line leaves and enters its buttons through their tops.
 constexpr float kSteepAngle = 0.7f;
@@ -322,19 +320,14 @@ void DungeonSelectMapLayer::addRoute(int dungeon, engine::Size picture) {
 }
 
 void DungeonSelectMapLayer::addNewMark(float x, float y, float buttonHeight) {
-    const float f = UiSupport::layoutFactor();
-    auto* mark = engine::Label::createWithTTF("NEW", UiSupport::kFont,
-                                              static_cast<float>(static_cast<int>(kNewSize * f)));
+    engine::Label* mark = FlowMarks::createNewMark("NEW");
     if (!mark) {
         return;
     }
     mark->setName("newLabel");
-    mark->setTextColor(engine::Color4B(255, 0, 0, 255));
-    mark->enableOutline(engine::Color4B(255, 255, 255, 255), static_cast<int>(kNewOutline * f));
     mark->setAnchorPoint({0.5f, 0.5f});
     mark->setPosition(x, y + 0.25f * buttonHeight);
     addChild(mark, 13);
-    UiSupport::blinkForever(mark, kNewBlinksPerSecond);
 }
 
 void DungeonSelectMapLayer::onStageButtonTouched(TZButton* button) {

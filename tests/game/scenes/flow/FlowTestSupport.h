@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/net/FakeHttpTransport.h"
 #include "engine/net/HttpClient.h"
+#include "engine/render/HeadlessPlatform.h"
 #include "engine/render/Label.h"
 #include "engine/testing/TestDriver.h"
 #include "game/app/AppTestSupport.h"
@@ -20,6 +21,27 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+/// While it lives, the director draws with the software renderer, which can read its pixels back,
+/// so screen captures succeed (the test driver's recording renderer reads none).
+class PixelCapture {
+public:
+    explicit PixelCapture(engine::TestDriver& driver)
+        : driver_(driver), platform_(engine::HeadlessPlatform::create(
+                               640, 1136, engine::HeadlessPlatform::Backend::Software)) {
+        if (platform_) {
+            engine::Director::getInstance()->setRenderer(platform_->renderer());
+        }
+    }
+    ~PixelCapture() { engine::Director::getInstance()->setRenderer(&driver_.renderer()); }
+    PixelCapture(const PixelCapture&) = delete;
+    PixelCapture& operator=(const PixelCapture&) = delete;
+    bool ready() const { return platform_ != nullptr; }
+
+private:
+    engine::TestDriver& driver_;
+    std::unique_ptr<engine::HeadlessPlatform> platform_;
+};
 
 /// A launched game on a fresh save: the built asset pack, the recording host and audio, a fake web
 /// server and a clock that stands at kNow until a test moves it.

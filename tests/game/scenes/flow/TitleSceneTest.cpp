@@ -142,9 +142,11 @@ TEST_F(TitleSceneTest, TheBackKeyDoesNothingOnTheTitle) {
 TEST_F(TitleSceneTest, StartLeadsToTheFirstStageBeforeAnyClearAndToDungeonSelectionAfter) {
     launch();
     visitTitle();
+    const size_t effectsBefore = effects().size();
     tapButton("startButton");
     EXPECT_NE(screen<PrepareScene>(), nullptr);
-    EXPECT_EQ(effects().back(), "click.mp3");
+    ASSERT_GT(effects().size(), effectsBefore);
+    EXPECT_EQ(effects()[effectsBefore], "click.mp3") << "before the heroine's own sounds";
     const ChallengeStageInfo stage = app.getCurrentChallengeStageInfo();
     EXPECT_EQ(stage.worldId, 1);
     EXPECT_EQ(stage.dungeonId, 1);

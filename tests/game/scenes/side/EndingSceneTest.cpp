@@ -7,6 +7,7 @@
 #include "game/app/TZButton.h"
 #include "game/scenes/flow/ResultScene.h"
 #include "game/scenes/side/EndingBackground.h"
+#include "game/stage/actors/CompleteBox.h"
 #include "game/stage/actors/PlayerObject.h"
 
 #include <string>
@@ -106,8 +107,10 @@ TEST_F(EndingSceneTest, TheEndOfEachWorldAnnouncesWhatOpensAndLeadsToTheResult) 
         }
         EXPECT_EQ(AppServices::argsOf("showWeb").size(), webBefore + (c.reviewYes ? 1 : 0));
         ASSERT_NE(screen<ResultScene>(), nullptr);
-        EXPECT_EQ(screen<ResultScene>()->getValues().skillIds, std::vector<int>{4});
-        EXPECT_EQ(screen<ResultScene>()->getValues().rateAfter, 0.75f);
+        ResultScene* result = screen<ResultScene>();
+        ASSERT_EQ(result->getRewordList().size(), 1u);
+        EXPECT_EQ(result->getRewordList()[0].id, 4) << "the skill the run found";
+        EXPECT_EQ(result->getCompleteBox()->getRateLabel()->getString().find("75"), 0u) << "the rate after";
     }
     EXPECT_EQ(AppServices::argsOf("postAchievement"), (Args(4, {"ach-6", "100"})));
 }

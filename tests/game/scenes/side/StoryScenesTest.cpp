@@ -6,6 +6,7 @@
 #include "game/scenes/side/EndingScene.h"
 #include "game/scenes/side/EndingStoryScene.h"
 #include "game/scenes/side/OpeningScene.h"
+#include "game/stage/actors/CompleteBox.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -200,7 +201,7 @@ TEST_F(StoryTest, ASkipAtOnceHandsTheRunsValuesUnchangedThroughTheCreditsToTheRe
     sword.isNew = true;
     MoneyData gold;
     gold.money = 450;
-    const Case cases[] = {{"found things", {3, 7}, {sword}, {gold, gold}}, {"found nothing", {}, {}, {}}};
+    const Case cases[] = {{"found things", {3, 10}, {sword}, {gold, gold}}, {"found nothing", {}, {}, {}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         app.setCurrentChallengeStageInfo(ChallengeStageInfo{3, 6, "", 5, ""});
@@ -214,22 +215,30 @@ TEST_F(StoryTest, ASkipAtOnceHandsTheRunsValuesUnchangedThroughTheCreditsToTheRe
         driver.step();
         auto* result = screen<ResultScene>();
         ASSERT_NE(result, nullptr);
-        const RunResultValues& v = result->getValues();
-        EXPECT_EQ(v.rateBefore, 0.25f);
-        EXPECT_EQ(v.rateAfter, 0.75f);
-        EXPECT_EQ(v.skillIds, c.skills);
-        ASSERT_EQ(v.arts.size(), c.arts.size());
-        for (size_t i = 0; i < v.arts.size(); ++i) {
-            EXPECT_EQ(v.arts[i].artsId, c.arts[i].artsId);
-            EXPECT_EQ(v.arts[i].plus, c.arts[i].plus);
-            EXPECT_EQ(v.arts[i].isNew, c.arts[i].isNew);
+        // The values reach the result screen as its reward rows and its gauge.
+        const std::vector<RewordListData>& rows = result->getRewordList();
+        const size_t found = c.skills.size() + c.arts.size() + c.money.size();
+        ASSERT_EQ(rows.size(), found == 0 ? 1u : found);
+        size_t row = 0;
+        for (int skill : c.skills) {
+            EXPECT_EQ(rows[row].type, RewordListData::Skill);
+            EXPECT_EQ(rows[row++].id, skill);
         }
-        ASSERT_EQ(v.money.size(), c.money.size());
-        for (size_t i = 0; i < v.money.size(); ++i) {
-            EXPECT_EQ(v.money[i].money, c.money[i].money);
+        for (const InventoryArtsData& arts : c.arts) {
+            EXPECT_EQ(rows[row].type, RewordListData::Arts);
+            EXPECT_EQ(rows[row].id, arts.artsId);
+            EXPECT_NE(rows[row].name.find(" + " + std::to_string(arts.plus)), std::string::npos)
+                << rows[row].name;
+            EXPECT_EQ(rows[row++].isNew, arts.isNew);
         }
-        EXPECT_TRUE(v.protectors.empty());
-        EXPECT_TRUE(v.ooparts.empty());
+        for (const MoneyData& money : c.money) {
+            EXPECT_EQ(rows[row].type, RewordListData::Money);
+            EXPECT_EQ(rows[row++].name, std::to_string(money.money));
+        }
+        if (found == 0) {
+            EXPECT_TRUE(rows[0].iconFile.empty()) << "the none-found row";
+        }
+        EXPECT_EQ(result->getCompleteBox()->getRateLabel()->getString().find("75"), 0u) << "the rate after";
         driver.step(120);
         EXPECT_EQ(journalCount("playMusic"), playsBefore) << "no ending music anywhere";
     }
