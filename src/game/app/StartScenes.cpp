@@ -3,6 +3,9 @@
 #include "engine/core/Scene.h"
 #include "game/app/GameApplication.h"
 #include "game/data/StageClearController.h"
+#include "game/scenes/collection/BoardCollectionViewLayer.h"
+#include "game/scenes/collection/PicturebookSelectScene.h"
+#include "game/scenes/collection/SeriesSelectScene.h"
 #include "game/scenes/flow/TitleScene.h"
 #include "game/scenes/side/EndingScene.h"
 #include "game/scenes/side/EndingStoryScene.h"
@@ -57,6 +60,9 @@ const std::vector<StartSceneEntry>& table() {
              return EndingScene::createScene(kStartRateBefore, kStartRateAfter, {}, {}, {}, {}, {});
          }},
         {"music-room", "", [](int) { return MusicListScene::createScene(); }},
+        {"picture-book", "", [](int) { return PicturebookSelectScene::createScene(); }},
+        {"series", "", [](int) { return SeriesSelectScene::createScene(); }},
+        {"boards", "", [](int) { return BoardCollectionViewLayer::createScene(); }},
         {"manual", "T",
          [](int type) {
              // As the other menu opens it: over the title, no delegate.

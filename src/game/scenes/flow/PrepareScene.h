@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Layer.h"
+#include "game/scenes/collection/SmithType.h"
 
 namespace engine {
 class Scene;
@@ -15,7 +16,19 @@ public:
     static engine::Scene* createScene(bool fromPictureBook);
     static PrepareScene* create();
 
+    /// The forge raised the worn item to `level`; the stand-in only keeps the last report.
+    virtual void backscreenFeedback(SmithType type, int level) {
+        lastForgeType_ = type;
+        lastForgeLevel_ = level;
+    }
+    int getLastForgeLevel() const { return lastForgeLevel_; }
+    SmithType getLastForgeType() const { return lastForgeType_; }
+
 protected:
     friend class StandInScreen;
     PrepareScene() = default;
+
+private:
+    SmithType lastForgeType_ = SmithType::Arts;
+    int lastForgeLevel_ = 0;
 };
