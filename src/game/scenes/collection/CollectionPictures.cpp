@@ -68,7 +68,7 @@ std::vector<SpecialEffectsType> CollectionPictures::effectsOf(const ItemCollecti
 
 engine::Sprite* CollectionPictures::createPicture(CollectionType type, const ItemCollectionData& item) {
     engine::Sprite* picture = type == CollectionType::Monster
-                                  ? engine::Sprite::createWithSpriteFrameName(item.fileName + "_stand.png")
+                                  ? engine::Sprite::createWithSpriteFrameName(item.fileName)
                                   : engine::Sprite::create(item.fileName);
     UiSupport::setNearestFilter(picture);
     return picture;

@@ -22,7 +22,7 @@ public:
     static float defaultScale(CollectionType type);
     /// The effects `item` has, in badge order: anti-water, anti-poison, pow-up, def-up, specific.
     static std::vector<SpecialEffectsType> effectsOf(const ItemCollectionData& item);
-    /// The item's picture: a monster's standing frame from the frame cache, else the picture file.
-    /// A missing picture gives the engine's placeholder.
+    /// The item's picture: a monster's standing frame (its row's `fileName`) from the frame cache, else the
+    /// picture file. A missing picture gives the engine's placeholder.
     static engine::Sprite* createPicture(CollectionType type, const ItemCollectionData& item);
 };
