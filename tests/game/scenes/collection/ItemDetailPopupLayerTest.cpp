@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "game/app/AppConstant.h"
 #include "game/app/LocalizedString.h"
 #include "game/app/TZButton.h"
@@ -254,6 +255,44 @@ TEST_F(ItemDetailPopupLayerTest, AForgeStepThroughThePopupStoresTheLevelAndRefre
     // A report of another kind stores nothing but still refreshes.
     popup->backscreenFeedback(static_cast<SmithType>(7), 9);
     EXPECT_EQ(InventoryArtsController::getInventoryArtsData(1).powerLevel, 5);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ItemDetailPopupLayerTest, MonstersStandInTheirFramesAnimatedWhenTheyHaveSome) {
+    ItemCollectionViewLayer* grid = openGrid(CollectionType::Monster, {}, 0, {}, true);
+    ASSERT_NE(grid, nullptr);
+    for (int id : {101, 102}) {
+        SCOPED_TRACE(id);
+        TZButton* cell = cellOf(grid, id);
+        ASSERT_NE(cell, nullptr);
+        auto* picture = dynamic_cast<engine::Sprite*>(driver.findByName("itemPicture", cell));
+        ASSERT_NE(picture, nullptr);
+        ASSERT_NE(picture->getSpriteFrame(), nullptr) << "the standing frame comes from the monster sheets";
+        EXPECT_FALSE(engine::TextureCache::getInstance()->isPlaceholder(picture->getTexture()));
+        EXPECT_FLOAT_EQ(picture->getScale(), 4.0f);
+    }
+    // 101 has two standing frames shown 0.1 s each; 102 has none and keeps its single frame.
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    grid->getDetailPopup()->showPopup(CollectionType::Monster, grid->getItemList()[0], 0, true, false);
+    auto* picture = dynamic_cast<engine::Sprite*>(driver.findByName("itemPicture", grid->getDetailPopup()));
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(grid->getItemList()[0].id, 101);
+    EXPECT_TRUE(picture->isFrameDisplayed(frames->getSpriteFrameByName("monster_101_stand_0.png")));
+    driver.step(7);
+    EXPECT_TRUE(picture->isFrameDisplayed(frames->getSpriteFrameByName("monster_101_stand_1.png")));
+    driver.step(6);
+    EXPECT_TRUE(picture->isFrameDisplayed(frames->getSpriteFrameByName("monster_101_stand_0.png")));
+
+    grid->getDetailPopup()->showPopup(CollectionType::Monster, grid->getItemList()[1], 0, true, false);
+    picture = dynamic_cast<engine::Sprite*>(driver.findByName("itemPicture", grid->getDetailPopup()));
+    ASSERT_EQ(grid->getItemList()[1].id, 102);
+    const engine::SpriteFrame* still = picture->getSpriteFrame();
+    EXPECT_TRUE(picture->isFrameDisplayed(frames->getSpriteFrameByName(grid->getItemList()[1].fileName)));
+    driver.step(12);
+    EXPECT_EQ(picture->getSpriteFrame(), still);
 }
 
 } // namespace
