@@ -13,6 +13,7 @@
 #include "game/data/SqlConnectionScope.h"
 #include "game/data/TalkController.h"
 #include "game/data/TalkManageController.h"
+#include "game/scenes/collection/CollectionScreenFrame.h"
 #include "game/scenes/collection/PicturebookSelectScene.h"
 #include "game/scenes/shop/AdManager.h"
 #include "game/talk/TalkLayer.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr engine::Color4B kBackgroundColour{0, 16, 0, 255};
 constexpr engine::Color4B kListColour{36, 36, 36, 255};
-constexpr float kTitleSize = 38.0f;
 constexpr float kRowTitleSize = 24.0f;
 constexpr float kContentShare = 0.12f;
 
@@ -66,20 +66,9 @@ void BoardCollectionViewLayer::setup() {
     const float f = UiSupport::layoutFactor();
     talkMap_ = TalkController::getAllTalkId();
 
-    TZButton* back = TZButton::create();
-    back->setName("backButton");
-    back->loadTextureNormal("btn_back.png");
-    back->setAnchorPoint({0.0f, 1.0f});
-    back->setPosition(0.0f, win.height);
-    UiSupport::onRelease(back, &BoardCollectionViewLayer::goBack);
-    addChild(back, 1);
-    if (auto* title = engine::Label::createWithTTF(LocalizedString("PBOOK_BOARDS", ""), UiSupport::kFont,
-                                                   kTitleSize * f)) {
-        title->setName("boardsTitle");
-        title->setAnchorPoint({0.5f, 0.5f});
-        title->setPosition(win.width / 2.0f, win.height - win.height / 20.0f);
-        addChild(title, 1);
-    }
+    CollectionScreenFrame::addBackButton(this, &BoardCollectionViewLayer::goBack);
+    CollectionScreenFrame::addTitle(this, LocalizedString("PBOOK_BOARDS", ""), "boardsTitle",
+                                    win.height - win.height / 20.0f);
 
     const engine::Size panelSize(0.95f * win.width, 0.9f * win.height);
     auto* panel = engine::PanelLayout::create(panelSize);

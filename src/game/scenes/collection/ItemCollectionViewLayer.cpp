@@ -20,6 +20,7 @@
 #include "game/data/SkillController.h"
 #include "game/data/UserDataController.h"
 #include "game/scenes/collection/CollectionPictures.h"
+#include "game/scenes/collection/CollectionScreenFrame.h"
 #include "game/scenes/collection/ItemDetailPopupLayer.h"
 #include "game/scenes/collection/PicturebookSelectScene.h"
 #include "game/scenes/collection/SeriesSelectScene.h"
@@ -36,7 +37,6 @@ constexpr engine::Color4B kBackgroundColour{0, 16, 0, 255};
 constexpr engine::Color4B kGridColour{36, 36, 36, 255};
 constexpr int kColumns = 3;
 constexpr int kMonsterSheets = 7;
-constexpr float kTitleSize = 38.0f;
 constexpr float kCellSide = 210.0f;
 constexpr float kMarkScale = 1.2f;
 constexpr float kBadgeScale = 1.8f;
@@ -183,28 +183,13 @@ ItemCollectionViewLayer::GridKind ItemCollectionViewLayer::kindFor(CollectionTyp
 }
 
 void ItemCollectionViewLayer::addBackButton() {
-    const engine::Size win = UiSupport::winSize();
-    TZButton* back = TZButton::create();
-    back->setName("backButton");
-    back->loadTextureNormal("btn_back.png");
-    back->setAnchorPoint({0.0f, 1.0f});
-    back->setPosition(0.0f, win.height);
-    // The button keeps the route of the grid as it was opened.
-    engine::Scene* (ItemCollectionViewLayer::*route)(bool) const = &ItemCollectionViewLayer::backScene;
-    (void)route;
-    UiSupport::onRelease(back, [this] { goBack(false); });
-    addChild(back, 1);
+    // The state the route reads is fixed once the grid is built, so the button keeps its route.
+    CollectionScreenFrame::addBackButton(this, [this] { goBack(false); });
 }
 
 void ItemCollectionViewLayer::addTitle(const std::string& title) {
     const engine::Size win = UiSupport::winSize();
-    if (auto* label =
-            engine::Label::createWithTTF(title, UiSupport::kFont, kTitleSize * UiSupport::layoutFactor())) {
-        label->setName("gridTitle");
-        label->setAnchorPoint({0.5f, 0.5f});
-        label->setPosition(win.width / 2.0f, win.height - win.height / 20.0f);
-        addChild(label, 1);
-    }
+    CollectionScreenFrame::addTitle(this, title, "gridTitle", win.height - win.height / 20.0f);
 }
 
 void ItemCollectionViewLayer::loadMonsterSheets() {

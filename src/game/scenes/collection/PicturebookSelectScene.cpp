@@ -8,6 +8,7 @@
 #include "game/app/TZButton.h"
 #include "game/app/UiSupport.h"
 #include "game/scenes/collection/BoardCollectionViewLayer.h"
+#include "game/scenes/collection/CollectionScreenFrame.h"
 #include "game/scenes/collection/ItemCollectionViewLayer.h"
 #include "game/scenes/collection/SeriesSelectScene.h"
 #include "game/scenes/flow/PrepareScene.h"
@@ -20,7 +21,6 @@
 namespace {
 
 constexpr engine::Color4B kBackgroundColour{0, 16, 0, 255};
-constexpr float kTitleSize = 38.0f;
 
 void switchTo(engine::Scene* scene) {
     engine::Director::getInstance()->replaceScene(scene);
@@ -74,19 +74,10 @@ bool PicturebookSelectScene::init() {
 void PicturebookSelectScene::addMenuFrame(engine::LayerColor* layer, void (*onBack)()) {
     const engine::Size win = UiSupport::winSize();
     UiSupport::onBackKey(layer, onBack);
-    TZButton* back = TZButton::create();
-    back->setName("backButton");
-    back->loadTextureNormal("btn_back.png");
-    back->setAnchorPoint({0.0f, 1.0f});
-    back->setPosition(0.0f, win.height);
-    UiSupport::onRelease(back, onBack);
-    layer->addChild(back, 1);
-    if (auto* title = engine::Label::createWithTTF(LocalizedString("PBOOK_TITLE", ""), UiSupport::kFont,
-                                                   kTitleSize * UiSupport::layoutFactor())) {
-        title->setName("menuTitle");
-        title->setAnchorPoint({0.5f, 0.5f});
-        title->setPosition(win.width / 2.0f, win.height - 1.5f * title->getContentSize().height);
-        layer->addChild(title, 1);
+    CollectionScreenFrame::addBackButton(layer, onBack);
+    if (engine::Label* title =
+            CollectionScreenFrame::addTitle(layer, LocalizedString("PBOOK_TITLE", ""), "menuTitle", 0.0f)) {
+        title->setPositionY(win.height - 1.5f * title->getContentSize().height);
     }
 }
 
