@@ -13,19 +13,19 @@
 
 namespace {
 
-constexpr const char* kGameUsage = "                       [--start-scene NAME]   (test tooling)\n";
+constexpr const char* kGameUsage =
+    "                       [--start-scene NAME] [--stage W-D-S]   (test tooling)\n";
 
-/// Takes the game's own test-tooling flag `--start-scene NAME` (or `--start-scene=NAME`) out of the
+/// Takes one of the game's own test-tooling flags, `FLAG VALUE` or `FLAG=VALUE`, out of the
 /// arguments, so that the runner sees only the engine's flags. Returns false when the flag has no
-/// value.
-bool takeStartScene(std::vector<char*>& args, std::string& startScene) {
-    const std::string flag = "--start-scene";
+/// value; `value` stays empty when the flag is absent.
+bool takeFlag(std::vector<char*>& args, const std::string& flag, std::string& value) {
     for (size_t i = 1; i < args.size(); ++i) {
         std::string arg = args[i];
         if (arg.rfind(flag + "=", 0) == 0) {
-            startScene = arg.substr(flag.size() + 1);
+            value = arg.substr(flag.size() + 1);
             args.erase(args.begin() + static_cast<long>(i));
-            return !startScene.empty();
+            return !value.empty();
         }
         if (arg != flag) {
             continue;
@@ -33,7 +33,7 @@ bool takeStartScene(std::vector<char*>& args, std::string& startScene) {
         if (i + 1 >= args.size()) {
             return false;
         }
-        startScene = args[i + 1];
+        value = args[i + 1];
         args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
         return true;
     }
@@ -48,22 +48,6 @@ int refuse(const std::string& message) {
     return 2;
 }
 
-/// Takes `--stage W-D-S` out of the arguments the same way. Returns false when it has no value.
-bool takeStage(std::vector<char*>& args, std::string& stage) {
-    for (size_t i = 1; i < args.size(); ++i) {
-        if (std::string(args[i]) != "--stage") {
-            continue;
-        }
-        if (i + 1 >= args.size()) {
-            return false;
-        }
-        stage = args[i + 1];
-        args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
-        return true;
-    }
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -72,7 +56,7 @@ int main(int argc, char** argv) {
     runner.setExtraUsage(kGameUsage);
     std::vector<char*> args(argv, argv + argc);
     std::string startScene;
-    if (!takeStartScene(args, startScene)) {
+    if (!takeFlag(args, "--start-scene", startScene)) {
         return refuse("--start-scene needs a scene name; known: " + StartScenes::knownStartSceneList());
     }
     if (!startScene.empty() && !StartScenes::isKnownStartScene(startScene)) {
@@ -83,10 +67,9 @@ int main(int argc, char** argv) {
     int world = 0;
     int dungeon = 0;
     int stage = 0;
-    if (!takeStage(args, stageText) ||
+    if (!takeFlag(args, "--stage", stageText) ||
         (!stageText.empty() && !StartScenes::parseStage(stageText, world, dungeon, stage))) {
-        std::fprintf(stderr, "--stage needs world-dungeon-stage as three whole numbers, e.g. 1-1-1\n");
-        return 2;
+        return refuse("--stage needs world-dungeon-stage as three whole numbers, e.g. 1-1-1");
     }
 
     if (!runner.parseArguments(static_cast<int>(args.size()), args.data())) {

@@ -1,6 +1,7 @@
 #include "SeedArtList.h"
 
 #include "PictureRecipe.h"
+#include "game/talk/TalkPictureKey.h"
 
 #include <algorithm>
 #include <cctype>
@@ -54,22 +55,7 @@ bool safeName(const std::string& name) {
 } // namespace
 
 std::string SeedArtList::talkKey(int id) {
-    switch (id) {
-    case 2:
-        return "yuni";
-    case 100:
-        return "woman";
-    case 101:
-        return "loaghtan";
-    case 102:
-        return "papa";
-    case 103:
-        return "butler";
-    case 104:
-        return "nazo";
-    default:
-        return "mabi";
-    }
+    return talkPictureKey(id);
 }
 
 int SeedArtList::monsterSize(int id) {

@@ -1,5 +1,7 @@
 #include "NameChecker.h"
 
+#include "game/talk/TalkPictureKey.h"
+
 #include <cstdlib>
 #include <map>
 #include <pugixml.hpp>
@@ -43,10 +45,7 @@ void monsterFrames(std::vector<NamedFrame>& out, const std::string& sheet, const
 } // namespace
 
 std::string NameChecker::talkKey(int id) {
-    static const std::map<int, std::string> keys = {{2, "yuni"},   {100, "woman"},  {101, "loaghtan"},
-                                                    {102, "papa"}, {103, "butler"}, {104, "nazo"}};
-    auto it = keys.find(id);
-    return it == keys.end() ? "mabi" : it->second;
+    return talkPictureKey(id);
 }
 
 std::vector<NamedFile> NameChecker::fixedFiles() {

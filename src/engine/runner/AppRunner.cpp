@@ -576,7 +576,8 @@ int AppRunner::run(Application& app) {
         accumulator += now - last;
         last = now;
         int passes = 0;
-        while (accumulator >= kFrameSeconds && passes < kMaxCatchUpPasses &&
+        // A stop signal ends the catch-up too: the run stops at the first frame boundary after it.
+        while (accumulator >= kFrameSeconds && passes < kMaxCatchUpPasses && !g_stopRequested &&
                !(options_.frames && frame_ >= *options_.frames)) {
             runFrame(*director);
             accumulator -= kFrameSeconds;

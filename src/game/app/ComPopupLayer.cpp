@@ -172,9 +172,7 @@ void ComPopupLayer::setup(ComPopupType type, const std::string& message) {
         window_->addChild(okButton_, 1);
     } else if (type == ComPopupType::Unlock) {
         if (auto* picture = engine::Sprite::create("happy_board.png")) {
-            if (picture->getTexture()) {
-                picture->getTexture()->setLinearFilter(false);
-            }
+            UiSupport::useNearestFilter(picture);
             float pictureHeight = picture->getContentSize().height;
             picture->setScale(kUnlockPictureScale);
             picture->setPosition(0.0f, -frameHeight / 2.0f + 1.1f * pictureHeight);

@@ -40,6 +40,12 @@ void UiSupport::blinkForever(engine::Node* node, int blinksPerSecond) {
     }
 }
 
+void UiSupport::useNearestFilter(engine::Sprite* sprite) {
+    if (sprite && sprite->getTexture()) {
+        sprite->getTexture()->setLinearFilter(false);
+    }
+}
+
 void UiSupport::onRelease(engine::Widget* widget, std::function<void()> action) {
     if (!widget) {
         return;

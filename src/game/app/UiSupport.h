@@ -31,6 +31,8 @@ public:
     /// Sets `window` to full scale, squashes it to zero height in `seconds` (towards its anchor), then
     /// runs `done`. The steps are actions of the window, so they stop when the window goes.
     static void squashThen(engine::Node* window, float seconds, std::function<void()> done);
+    /// Pixel art is drawn with nearest-neighbour filtering; safe on null or a sprite without texture.
+    static void useNearestFilter(engine::Sprite* sprite);
     /// Runs `action` when a touch that pressed `widget` is released on it; other phases are ignored.
     static void onRelease(engine::Widget* widget, std::function<void()> action);
     /// Runs `action` when the device back key is released while `owner` is in the running scene (a

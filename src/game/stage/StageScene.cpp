@@ -190,6 +190,10 @@ void StageScene::addStageTitleLayer(SystemLayer* hud, StageTitleLayer* title) {
     hud->addChild(title, kTitleZ);
 }
 
+void StageScene::playEffect(const char* file) {
+    engine::AudioEngine::getInstance()->playEffect(file);
+}
+
 void StageScene::runStageSetup() {
     setup();
 }
@@ -529,7 +533,7 @@ void StageScene::pauseOnForeground() {
 
 void StageScene::exitDo() {
     playState_ = kStateGoal;
-    engine::AudioEngine::getInstance()->playEffect("goal.mp3");
+    playEffect("goal.mp3");
     ENGINE_LOG_INFO(kTag, "goal reached on %s", mapFile_.c_str());
 }
 

@@ -225,6 +225,9 @@ private:
     /// The tile's rectangle in map points (lower-left origin).
     engine::Rect tileRect(engine::Vec2 tile) const;
 
+    /// Plays a sound effect once.
+    static void playEffect(const char* file);
+
     // Touches.
     bool onStageTouchBegan();
     void onStageTouchEnded();

@@ -24,10 +24,6 @@ constexpr int kApproachRight = 2;
 constexpr int kApproachLeft = 4;
 constexpr int kLoadFile = 0;
 
-void playEffect(const char* file) {
-    engine::AudioEngine::getInstance()->playEffect(file);
-}
-
 } // namespace
 
 // ---- monsters on the move ----------------------------------------------------------------------

@@ -44,10 +44,6 @@ constexpr int kKindOoparts = 4;
 constexpr int kLoadFile = 0;
 constexpr int kLoadFrame = 1;
 
-void playEffect(const char* file) {
-    engine::AudioEngine::getInstance()->playEffect(file);
-}
-
 } // namespace
 
 bool StageScene::warpJudge() {

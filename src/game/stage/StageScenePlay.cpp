@@ -29,10 +29,6 @@ constexpr float kStepTopInset = 0.05f;
 /// The pet is brought back to her feet once it drifted this far up or down.
 constexpr float kPetDrift = 10.0f;
 
-void playEffect(const char* file) {
-    engine::AudioEngine::getInstance()->playEffect(file);
-}
-
 } // namespace
 
 // ---- tiles -------------------------------------------------------------------------------------

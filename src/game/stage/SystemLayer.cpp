@@ -7,6 +7,7 @@
 #include "engine/core/Touch.h"
 #include "game/data/SkillController.h"
 #include "game/stage/SystemLayerDelegate.h"
+#include "game/talk/TutorialLayer.h"
 
 #include <algorithm>
 
@@ -17,6 +18,8 @@ constexpr float kButtonSide = 120.0f;
 constexpr float kButtonMargin = 20.0f;
 /// Frames of air under water before the heroine drowns.
 constexpr int kOxygenFrames = 660;
+/// The tutorial window stands in front of the buttons.
+constexpr int kTutorialZ = 100;
 
 const char* const kButtonNames[] = {"skill_left", "skill_right", "skill_center"};
 
@@ -24,7 +27,18 @@ const char* const kButtonNames[] = {"skill_left", "skill_right", "skill_center"}
 
 SystemLayer* SystemLayer::create() {
     auto* layer = new SystemLayer();
-    return engine::finishCreate(layer, layer->init());
+    SystemLayer* made = engine::finishCreate(layer, layer->init());
+    if (made) {
+        made->addTutorialWindow();
+    }
+    return made;
+}
+
+void SystemLayer::addTutorialWindow() {
+    tutorial_ = TutorialLayer::create();
+    if (tutorial_) {
+        addChild(tutorial_, kTutorialZ);
+    }
 }
 
 bool SystemLayer::init() {
@@ -54,11 +68,6 @@ bool SystemLayer::init() {
 }
 
 bool SystemLayer::onTouchBegan(engine::Vec2 point) {
-    if (tutorialShown_) {
-        // The tutorial window stands in front of everything until it is tapped away.
-        resumeTutorial();
-        return true;
-    }
     for (SkillButton& button : buttons_) {
         if (button.skillId >= 0 && button.node->isVisible() &&
             button.node->getWorldBoundingBox().containsPoint(point)) {
@@ -123,26 +132,32 @@ void SystemLayer::ablePauseButton() {
     pauseButtonEnabled_ = true;
 }
 
-void SystemLayer::postPause(bool on) {
-    engine::Director::getInstance()->postTask(this, [on] {
-        engine::Director* director = engine::Director::getInstance();
-        if (on) {
-            director->pause();
-        } else {
-            director->resume();
-        }
-    });
+void SystemLayer::setEnginePaused(bool on) {
+    engine::Director* director = engine::Director::getInstance();
+    if (on) {
+        director->pause();
+    } else {
+        director->resume();
+    }
 }
 
 void SystemLayer::pauseGame(bool on) {
     pauseMenuShown_ = on;
-    postPause(on);
+    setEnginePaused(on);
 }
 
 void SystemLayer::pauseGameTutorial(bool on, const std::string& text) {
-    tutorialShown_ = on;
     tutorialText_ = text;
-    postPause(on);
+    setEnginePaused(on);
+    if (!tutorial_) {
+        return;
+    }
+    if (on) {
+        tutorial_->setMsg(text);
+        tutorial_->show();
+    } else if (tutorial_->isVisible()) {
+        tutorial_->dismiss();
+    }
 }
 
 void SystemLayer::resumeTutorial() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 class SystemLayerDelegate;
+class TutorialLayer;
 
 namespace engine {
 class EventListenerTouchOneByOne;
@@ -56,7 +57,8 @@ public:
     // Pause.
     virtual void enablePauseButton();
     virtual void ablePauseButton();
-    /// Pauses (`on`) or resumes the engine for the pause menu; the pause takes effect at the next pass.
+    /// Pauses (`on`) or resumes the engine for the pause menu. Updates already running in this pass
+    /// finish it.
     virtual void pauseGame(bool on);
     /// Pauses (`on`) or resumes the engine for the tutorial window showing `text`.
     virtual void pauseGameTutorial(bool on, const std::string& text);
@@ -126,7 +128,9 @@ private:
     SkillButton* buttonAt(int position);
     const SkillButton* buttonAt(int position) const;
     bool takeTap(int position);
-    void postPause(bool on);
+    void setEnginePaused(bool on);
+    /// The HUD's own tutorial window (made by create, so that subclasses bring their own).
+    void addTutorialWindow();
     bool onTouchBegan(engine::Vec2 point);
 
     SystemLayerDelegate* delegate_ = nullptr;
@@ -146,6 +150,6 @@ private:
     int mesWindowUpdates_ = 0;
     bool pauseButtonEnabled_ = true;
     bool pauseMenuShown_ = false;
-    bool tutorialShown_ = false;
+    TutorialLayer* tutorial_ = nullptr; ///< a child
     std::string tutorialText_;
 };

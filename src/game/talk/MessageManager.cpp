@@ -1,6 +1,5 @@
 #include "game/talk/MessageManager.h"
 
-#include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/actions/CallFunc.h"
 #include "engine/core/actions/MoveTo.h"
@@ -11,7 +10,7 @@
 #include "engine/render/Label.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"
-#include "game/talk/TalkSupport.h"
+#include "game/app/UiSupport.h"
 
 namespace {
 
@@ -45,7 +44,7 @@ void MessageManager::setup(float y, float h) {
     }
     windowHeight_ = h;
     shown_.clear();
-    setPosition(engine::Director::getInstance()->getWinSize().width / 2.0f, y);
+    setPosition(UiSupport::winSize().width / 2.0f, y);
 }
 
 int MessageManager::getStep() const {
@@ -94,7 +93,7 @@ void MessageManager::removeClosedWindow(engine::Node* window) {
 }
 
 engine::Node* MessageManager::buildWindow(const MessageAdvanceData& message, int slot) {
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    const engine::Size win = UiSupport::winSize();
     const float h = windowHeight_;
     engine::Node* window = engine::Node::create();
     window->setPosition(0.0f, -float(getStep()) * float(slot));
@@ -126,7 +125,7 @@ engine::Node* MessageManager::buildWindow(const MessageAdvanceData& message, int
 
 void MessageManager::addPart(engine::Node* window, FileLoadType type, const std::string& file,
                              const std::string& text, bool leftHalf, bool twoParts) {
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    const engine::Size win = UiSupport::winSize();
     const float h = windowHeight_;
     const float frameWidth = kFrameWidthFactor * win.width;
     const float originX = leftHalf ? -frameWidth / 2.0f : 0.0f;
@@ -144,7 +143,7 @@ void MessageManager::addPart(engine::Node* window, FileLoadType type, const std:
         engine::Sprite* picture = type == FileLoadTypeFrame ? engine::Sprite::createWithSpriteFrameName(file)
                                                             : engine::Sprite::create(file);
         if (picture) {
-            talk_support::useNearestFilter(picture);
+            UiSupport::useNearestFilter(picture);
             picture->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
             picture->setPosition(corner.x + side / 2.0f, -h / 2.0f);
             picture->setScale(twoParts ? kTwoPartPictureScale : 1.0f);
@@ -157,7 +156,7 @@ void MessageManager::addPart(engine::Node* window, FileLoadType type, const std:
         twoParts ? engine::Size(0.0f, 0.0f)
                  : engine::Size(kTextAreaWidthFactor * frameWidth, kTextAreaHeightFactor * h);
     engine::Label* label =
-        engine::Label::createWithTTF(text, kFontFile, kFontSize * talk_support::layoutFactor(), area,
+        engine::Label::createWithTTF(text, UiSupport::kFont, kFontSize * UiSupport::layoutFactor(), area,
                                      engine::TextHAlignment::Left, engine::TextVAlignment::Center);
     if (label) {
         label->setAnchorPoint(engine::Vec2(0.0f, 0.5f));

@@ -20,7 +20,6 @@ using MessageQueue = std::vector<engine::RefPtr<MessageAdvanceData>>;
 class MessageManager : public engine::Node {
 public:
     static constexpr const char* kFrameFile = "message_window_frame.png";
-    static constexpr const char* kFontFile = "PixelMplus12-Bold.ttf";
     static constexpr float kOpenSeconds = 0.1f;
     static constexpr float kCloseSeconds = 0.1f;
     static constexpr float kSlideSeconds = 0.2f;

@@ -22,6 +22,7 @@ public:
     /// Stores the dungeon the dungeon selection opens on, and flushes the store at once.
     static void updateDungeonIndex(AppConstant::DungeonType dungeon);
 
+private:
     /// The talk id the trigger table gives for a stage moment; 0 when none.
     static int talkIdFor(int worldId, int dungeonId, int stageId, StageTalkPendingTask task);
 };

@@ -1,8 +1,7 @@
 #include "game/talk/TalkLabel.h"
 
-#include "engine/core/actions/Blink.h"
-#include "engine/core/actions/RepeatForever.h"
 #include "engine/render/FontLibrary.h"
+#include "game/app/UiSupport.h"
 #include "game/talk/TalkLabelDelegate.h"
 
 #include <optional>
@@ -12,11 +11,9 @@ namespace {
 /// Half the default system-font size of a TrueType label: the typed text's box sits this far right
 /// of and below the base position.
 constexpr float kTextOffset = 6.0f;
-constexpr const char* kMarkFont = "PixelMplus12-Bold.ttf";
 /// The mark's size in points, the same on every screen.
 constexpr float kMarkSize = 28.0f;
 constexpr float kMarkHeightFactor = 2.15f;
-constexpr float kMarkBlinkSeconds = 1.0f;
 constexpr int kMarkZ = 100;
 
 } // namespace
@@ -98,14 +95,14 @@ void TalkLabel::showNextTextAssist() {
         return;
     }
     engine::Label* mark =
-        engine::Label::createWithTTF(kMarkText, kMarkFont, kMarkSize, engine::Size(0, 0),
+        engine::Label::createWithTTF(kMarkText, UiSupport::kFont, kMarkSize, engine::Size(0, 0),
                                      engine::TextHAlignment::Left, engine::TextVAlignment::Top);
     if (!mark) {
         return;
     }
     const engine::Size markSize = mark->getContentSize();
     mark->setPosition(getDimensions().width - markSize.width / 2.0f, kMarkHeightFactor * markSize.height);
-    mark->runAction(engine::RepeatForever::create(engine::Blink::create(kMarkBlinkSeconds, 1)));
+    UiSupport::blinkForever(mark, 1);
     parent->addChild(mark, kMarkZ, kMarkTag);
 }
 

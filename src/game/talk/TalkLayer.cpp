@@ -1,13 +1,12 @@
 #include "game/talk/TalkLayer.h"
 
-#include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
+#include "game/app/UiSupport.h"
 #include "game/data/TalkManageController.h"
 #include "game/talk/TalkLayerDelegate.h"
 #include "game/talk/TalkStandObject.h"
-#include "game/talk/TalkSupport.h"
 
 namespace {
 
@@ -71,26 +70,22 @@ void TalkLayer::buildOverlay(bool showSkip) {
 }
 
 void TalkLayer::addSkipButton() {
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    const engine::Size win = UiSupport::winSize();
     skipButton_ = engine::Button::create("common_icon_frame.png");
     if (!skipButton_) {
         return;
     }
     skipButton_->setScale9Enabled(true);
-    const engine::Size size(kSkipWidth * talk_support::layoutFactor(), kSkipHeightFactor * win.height);
+    const engine::Size size(kSkipWidth * UiSupport::layoutFactor(), kSkipHeightFactor * win.height);
     skipButton_->setContentSize(size);
     skipButton_->setAnchorPoint(engine::Vec2(1.0f, 1.0f));
     skipButton_->setPosition(win.width, win.height);
     skipButton_->setOpacity(kSkipOpacity);
-    skipButton_->addTouchEventListener([this](engine::Ref*, engine::Widget::TouchEventType event) {
-        if (event == engine::Widget::TouchEventType::ENDED) {
-            onSkipTalk();
-        }
-    });
+    UiSupport::onRelease(skipButton_, [this] { onSkipTalk(); });
     addChild(skipButton_, kSkipZ);
 
     if (engine::Sprite* icon = engine::Sprite::create("icon_skip.png")) {
-        talk_support::useNearestFilter(icon);
+        UiSupport::useNearestFilter(icon);
         icon->setScale(kSkipIconScale);
         icon->setPosition(skipButton_->getPosition() - engine::Vec2(size.width / 2.0f, size.height / 2.0f));
         addChild(icon, kSkipZ);
@@ -140,7 +135,7 @@ void TalkLayer::onTalkTouched() {
     if (finished_) {
         return;
     }
-    talk_support::playEffect(kClick);
+    UiSupport::playEffect(kClick);
     if (nextRow_ == int(rows_.size())) {
         finishTalk(); // the last line ends the talk, typed or not
         return;
@@ -154,7 +149,7 @@ void TalkLayer::onSkipTalk() {
     if (finished_) {
         return;
     }
-    talk_support::playEffect(kClick);
+    UiSupport::playEffect(kClick);
     finishTalk();
 }
 

@@ -67,8 +67,6 @@ protected:
     /// What entering the running scene starts; the talk shows its first line 0.25 s later.
     virtual void onEnteredRunningScene();
 
-    ModalTouchListener touchListener_;
-
 private:
     void onTalkTouched();
     void onSkipTalk();
@@ -76,6 +74,11 @@ private:
     TalkStandObject* speakingSide() const;
 
     TalkLayerDelegate* delegate_ = nullptr;
+
+protected:
+    ModalTouchListener touchListener_;
+
+private:
     int worldId_ = 0;
     int talkId_ = 0;
     std::vector<TalkData> rows_;

@@ -1,6 +1,5 @@
 #include "game/talk/TalkStandObject.h"
 
-#include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/StringFormat.h"
 #include "engine/core/actions/CallFunc.h"
@@ -20,13 +19,11 @@
 #include "engine/render/Animation.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"
+#include "game/app/UiSupport.h"
 #include "game/talk/TalkLabel.h"
-#include "game/talk/TalkSupport.h"
+#include "game/talk/TalkPictureKey.h"
 
 #include <cmath>
-
-using talk_support::layoutFactor;
-using talk_support::playEffect;
 
 namespace {
 
@@ -59,10 +56,6 @@ constexpr float kSweepToX = -800.0f;
 constexpr const char* kHitWall = "hit_wall.mp3";
 constexpr const char* kSpaceship = "spaceship.mp3";
 
-engine::Size winSize() {
-    return engine::Director::getInstance()->getWinSize();
-}
-
 /// A 180° turn about the vertical axis over `seconds` (0: at once); `degrees` 0 sets the picture back.
 engine::OrbitFlip* turn(float seconds, float degrees) {
     return engine::OrbitFlip::create(seconds, degrees == 0.0f ? 0.0f : 1.0f, 0.0f, 0.0f, degrees, 0.0f, 0.0f);
@@ -70,7 +63,7 @@ engine::OrbitFlip* turn(float seconds, float degrees) {
 
 /// The overlay's screen shake: up, down twice as far, up again, twice.
 engine::Action* shakeAction() {
-    const float h = winSize().height;
+    const float h = UiSupport::winSize().height;
     auto* once = engine::Sequence::create({engine::MoveBy::create(0.025f, engine::Vec2(0.0f, h / 50.0f)),
                                            engine::MoveBy::create(0.05f, engine::Vec2(0.0f, -h / 25.0f)),
                                            engine::MoveBy::create(0.025f, engine::Vec2(0.0f, h / 50.0f))});
@@ -136,22 +129,7 @@ bool TalkStandObject::init() {
 }
 
 std::string TalkStandObject::pictureKeyFor(int charaId) {
-    switch (charaId) {
-    case 2:
-        return "yuni";
-    case 100:
-        return "woman";
-    case 101:
-        return "loaghtan";
-    case 102:
-        return "papa";
-    case 103:
-        return "butler";
-    case 104:
-        return "nazo";
-    default:
-        return "mabi";
-    }
+    return talkPictureKey(charaId);
 }
 
 // ---- setup ------------------------------------------------------------------------------------
@@ -173,14 +151,14 @@ void TalkStandObject::setup(int charaId, TalkPositionType side, TalkFadeType fad
 }
 
 void TalkStandObject::buildStand(int charaId) {
-    const engine::Size win = winSize();
+    const engine::Size win = UiSupport::winSize();
     stand_ = engine::Node::create();
     stand_->setPosition(isLeft() ? win.width / 4.0f : 3.0f * win.width / 4.0f, win.height / 20.0f);
     addChild(stand_);
 
     picture_ = engine::Sprite::create(charaId == 2 ? "yuni_0.png" : "mabi_0.png");
     if (picture_) {
-        talk_support::useNearestFilter(picture_);
+        UiSupport::useNearestFilter(picture_);
         picture_->setScale(1.0f);
         picture_->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         picture_->setPosition(0.0f, win.height / 4.0f);
@@ -190,8 +168,8 @@ void TalkStandObject::buildStand(int charaId) {
 }
 
 void TalkStandObject::buildWindow() {
-    const engine::Size win = winSize();
-    const float p = layoutFactor();
+    const engine::Size win = UiSupport::winSize();
+    const float p = UiSupport::layoutFactor();
     const char* frame = isLeft() ? "talk_window_frame_left.png" : "talk_window_frame_right.png";
     window_ = engine::Scale9Sprite::create(frame, engine::Rect(kWindowCentre * p, kWindowCentre * p,
                                                                kWindowCentreSize * p, kWindowCentreSize * p));
@@ -206,12 +184,13 @@ void TalkStandObject::buildWindow() {
 }
 
 void TalkStandObject::buildLabel() {
-    const float p = layoutFactor();
-    label_ = window_ ? TalkLabel::createWithTTF({kFontFile, float(int(kFontSize * p))}, "",
+    const float p = UiSupport::layoutFactor();
+    label_ = window_ ? TalkLabel::createWithTTF({UiSupport::kFont, float(int(kFontSize * p))}, "",
                                                 engine::TextHAlignment::Left, 0)
                      : nullptr;
     if (!label_) {
-        ENGINE_LOG_WARN("talk", "no talk label (font %s); the side shows its lines without text", kFontFile);
+        ENGINE_LOG_WARN("talk", "no talk label (font %s); the side shows its lines without text",
+                        UiSupport::kFont);
         return;
     }
     const engine::Size window = window_->getContentSize();
@@ -228,7 +207,7 @@ void TalkStandObject::runEntryFade(TalkFadeType fadeIn) {
         return;
     }
     const engine::Vec2 place = stand_->getPosition();
-    stand_->setPosition(isLeft() ? winSize().width : 0.0f, place.y);
+    stand_->setPosition(isLeft() ? UiSupport::winSize().width : 0.0f, place.y);
     stand_->runAction(engine::MoveTo::create(kSlideInSeconds, place));
     if (picture_) {
         picture_->runAction(engine::Sequence::create(
@@ -243,7 +222,7 @@ void TalkStandObject::shakeOverlay() {
     if (engine::Node* overlay = getParent()) {
         overlay->runAction(shakeAction());
     }
-    playEffect(kHitWall);
+    UiSupport::playEffect(kHitWall);
 }
 
 // ---- stepping forward and back ----------------------------------------------------------------
@@ -256,7 +235,7 @@ void TalkStandObject::previousLayer() {
     if (!stand_) {
         return;
     }
-    const engine::Size win = winSize();
+    const engine::Size win = UiSupport::winSize();
     const engine::Vec2 forward(isLeft() ? win.width / 14.0f : -win.width / 14.0f, win.height / 20.0f);
     stand_->runAction(engine::Spawn::create(
         {engine::ScaleTo::create(kStepSeconds, 1.0f), engine::MoveBy::create(kStepSeconds, forward)}));
@@ -274,7 +253,7 @@ void TalkStandObject::backLayer() {
         return;
     }
     if (fadeOutType_ == TalkFadeStepBack) {
-        const engine::Size win = winSize();
+        const engine::Size win = UiSupport::winSize();
         const engine::Vec2 back(isLeft() ? -win.width / 14.0f : win.width / 14.0f, -win.height / 20.0f);
         stand_->runAction(engine::Spawn::create(
             {engine::ScaleTo::create(kStepSeconds, kBackScale), engine::MoveBy::create(kStepSeconds, back)}));
@@ -313,7 +292,7 @@ void TalkStandObject::clearStand() {
 }
 
 void TalkStandObject::slideOut() {
-    const engine::Size win = winSize();
+    const engine::Size win = UiSupport::winSize();
     const float width = picture_ ? picture_->getContentSize().width : 0.0f;
     const engine::Vec2 away(isLeft() ? -width / 2.0f : win.width + width / 2.0f, stand_->getPositionY());
     engine::Node* leaving = stand_;
@@ -347,7 +326,7 @@ void TalkStandObject::showMessage(TalkData line, bool hasSuccessor, TalkFadeType
     if (picture_) {
         picture_->setTexture(
             engine::formatString("%s_%d.png", pictureKeyFor(line.talkCharaId).c_str(), line.emoteType));
-        talk_support::useNearestFilter(picture_);
+        UiSupport::useNearestFilter(picture_);
         picture_->setScale(1.0f);
     }
     showEmote(line.emoteType);
@@ -371,7 +350,7 @@ void TalkStandObject::showEmote(int emoteType) {
     const engine::Size size = sprite->getContentSize();
     sprite->setPosition(window.width - size.width / 2.0f, window.height - size.height / 2.0f);
     sprite->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
-    talk_support::useNearestFilter(sprite);
+    UiSupport::useNearestFilter(sprite);
     sprite->setScale(kEmoteScale);
     window_->addChild(sprite, kEmoteZ, kEmoteTag);
     if (!mark.animationStem.empty()) {
@@ -407,11 +386,11 @@ void TalkStandObject::runEffect(int effect) {
         shakeOverlay();
         break;
     case TalkMessageLayerColours:
-        playEffect(kSpaceship);
+        UiSupport::playEffect(kSpaceship);
         runAction(colourCycle());
         break;
     case TalkMessagePictureColours:
-        playEffect(kSpaceship);
+        UiSupport::playEffect(kSpaceship);
         if (picture_) {
             picture_->runAction(colourCycle());
             picture_->runAction(engine::FadeOut::create(kPictureFadeSeconds));

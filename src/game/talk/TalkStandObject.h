@@ -32,7 +32,6 @@ public:
     static constexpr int kEmoteZ = 13;
     static constexpr uint8_t kDimOpacity = 100;
     static constexpr float kSecondsPerCharacter = 0.02f;
-    static constexpr const char* kFontFile = "PixelMplus12-Bold.ttf";
 
     /// A side that is not set up: no stand, picture, window or label yet.
     static TalkStandObject* create();

@@ -1,15 +1,11 @@
 #include "game/talk/TutorialLayer.h"
 
-#include "engine/core/Director.h"
-#include "engine/core/actions/CallFunc.h"
-#include "engine/core/actions/ScaleTo.h"
-#include "engine/core/actions/Sequence.h"
 #include "engine/render/Label.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/ui/Button.h"
 #include "game/app/LocalizedString.h"
+#include "game/app/UiSupport.h"
 #include "game/stage/SystemLayer.h"
-#include "game/talk/TalkSupport.h"
 
 namespace {
 
@@ -43,8 +39,8 @@ bool TutorialLayer::init() {
 }
 
 void TutorialLayer::buildWindow() {
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
-    const float adj = talk_support::layoutFactor();
+    const engine::Size win = UiSupport::winSize();
+    const float adj = UiSupport::layoutFactor();
     const float windowHeight = kWindowHeightFactor * win.height;
     window_ = engine::Node::create();
     window_->setContentSize(engine::Size(win.width, windowHeight));
@@ -60,7 +56,7 @@ void TutorialLayer::buildWindow() {
     }
 
     messageLabel_ = engine::Label::createWithTTF(
-        "", kFontFile, kMessageSize * adj,
+        "", UiSupport::kFont, kMessageSize * adj,
         engine::Size(kMessageWidthFactor * frameSize.width, kMessageHeightFactor * frameSize.height),
         engine::TextHAlignment::Left, engine::TextVAlignment::Center);
     if (messageLabel_) {
@@ -76,14 +72,10 @@ void TutorialLayer::buildWindow() {
     okButton_->setContentSize(engine::Size(kButtonWidthFactor * win.width, kButtonHeightFactor * win.height));
     okButton_->setColor(kButtonTint);
     okButton_->setPosition(0.0f, -kButtonDrop * win.height);
-    okButton_->addTouchEventListener([this](engine::Ref*, engine::Widget::TouchEventType event) {
-        if (event == engine::Widget::TouchEventType::ENDED) {
-            onOkTouched();
-        }
-    });
+    UiSupport::onRelease(okButton_, [this] { onOkTouched(); });
     window_->addChild(okButton_, 1);
-    if (engine::Label* caption =
-            engine::Label::createWithTTF(LocalizedString("BUTTON_OK"), kFontFile, kCaptionSize * adj)) {
+    if (engine::Label* caption = engine::Label::createWithTTF(LocalizedString("BUTTON_OK"), UiSupport::kFont,
+                                                              kCaptionSize * adj)) {
         caption->setPosition(okButton_->getPosition());
         window_->addChild(caption, 2);
     }
@@ -103,9 +95,7 @@ void TutorialLayer::show() {
 }
 
 void TutorialLayer::dismiss() {
-    window_->runAction(engine::Sequence::create({engine::ScaleTo::create(0.0f, 1.0f, 1.0f),
-                                                 engine::ScaleTo::create(kDismissSeconds, 1.0f, 0.0f),
-                                                 engine::CallFunc::create([this] { setVisible(false); })}));
+    UiSupport::squashThen(window_, kDismissSeconds, [this] { setVisible(false); });
     setLayerTouchEnable(false);
 }
 
@@ -132,6 +122,6 @@ void TutorialLayer::onEnter() {
 }
 
 void TutorialLayer::onOkTouched() {
-    talk_support::playEffect("click.mp3");
+    UiSupport::playEffect("click.mp3");
     resume();
 }

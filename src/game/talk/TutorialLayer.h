@@ -19,7 +19,6 @@ class TutorialLayerDelegate;
 /// The delegate is not owned and never called. Main thread only.
 class TutorialLayer : public engine::LayerColor {
 public:
-    static constexpr const char* kFontFile = "PixelMplus12-Bold.ttf";
     static constexpr float kDismissSeconds = 0.05f;
 
     /// Built and hidden, touches off; null when the layer cannot be made.

@@ -2,9 +2,11 @@
 // start and the pause, and the object checks the walk makes.
 #include "StageTestSupport.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/ui/Button.h"
 #include "game/app/LocalizedString.h"
 #include "game/data/TutorialManageController.h"
 #include "game/stage/actors/BoxObject.h"
+#include "game/talk/TutorialLayer.h"
 
 namespace {
 
@@ -188,14 +190,28 @@ TEST_F(StagePlayTest, AnUnseenTutorialPausesAfterItsFrameAndIsRecordedASeenOneDo
     StageScene* stage = openAndPlay();
     ASSERT_NE(stage, nullptr);
     SystemLayer* hud = stage->getSystemLayer();
-    ASSERT_TRUE(driver.runUntil([hud] { return !hud->getTutorialText().empty(); }, 60));
-    EXPECT_FALSE(driver.director().isPaused()) << "the frame that met it runs to its end";
-    driver.step();
+    float x = 0.0f;
+    ASSERT_TRUE(driver.runUntil(
+        [&] {
+            if (!hud->getTutorialText().empty()) {
+                return true;
+            }
+            x = heroineX();
+            return false;
+        },
+        60));
+    EXPECT_GT(heroineX(), x) << "the frame that met it runs to its end";
     EXPECT_TRUE(driver.director().isPaused());
     EXPECT_TRUE(TutorialManageController::getTutorialManage(1));
-    driver.tap(stagePoint());
+    TutorialLayer* window = driver.findByType<TutorialLayer>();
+    ASSERT_NE(window, nullptr);
+    x = heroineX();
+    driver.step(10);
+    EXPECT_FLOAT_EQ(heroineX(), x) << "paused";
+    ASSERT_TRUE(driver.tapNode(window->getOkButton()));
     driver.step();
     EXPECT_FALSE(driver.director().isPaused());
+    hud->pauseGameTutorial(false, ""); // forget the text, to see that the second mark opens nothing
     driver.step(60);
     EXPECT_TRUE(hud->getTutorialText().empty()) << "the tutorial seen before opens nothing";
 }

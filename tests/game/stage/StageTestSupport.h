@@ -47,13 +47,17 @@ public:
     static float tmxY(int row) { return row * 32.0f + 16.0f; }
 
 protected:
-    StageTest() {
+    /// `stringTable`, when given, is the whole string table the process reads (it must be the
+    /// first text looked up in the process: the table is read once).
+    explicit StageTest(const std::string& stringTable = "") {
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        if (!stringTable.empty()) {
+            std::ofstream(maps / "Localizable.strings") << stringTable;
+        }
+        // Fixture maps (and a fixture string table) are found before the pack's own files.
+        files->setSearchPaths({maps.path()});
         app.setLanguageCode("ja");
         EXPECT_TRUE(app.launch());
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        std::vector<std::string> paths = files->searchPaths();
-        paths.insert(paths.begin(), maps.path());
-        files->setSearchPaths(paths);
         engine::Log::setFile(logFile());
     }
     ~StageTest() override {

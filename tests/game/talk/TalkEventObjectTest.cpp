@@ -21,10 +21,10 @@ int dungeonIndex() {
 
 TEST_F(TalkEventObjectTest, AFixtureScreenTapsThroughATalkThatThenNeverOpensAgain) {
     addTalk(9001, {{.side = 0, .text = "one"}, {.side = 1, .text = "two"}, {.side = 0, .text = "three"}});
-    TalkLayer* talk = TalkEventObject::checkTalkEvent(0, 9001);
-    ASSERT_NE(talk, nullptr);
+    engine::RefPtr<TalkLayer> talk(TalkEventObject::checkTalkEvent(0, 9001));
+    ASSERT_NE(talk.get(), nullptr);
     talk->setDelegate(opener);
-    opener->addChild(talk);
+    opener->addChild(talk.get());
 
     ASSERT_TRUE(driver.runUntil(
         [&] {
@@ -116,6 +116,12 @@ TEST_F(TalkEventObjectTest, TheLastStageOfDungeonsOneToFiveMovesTheDungeonIndexT
         engine::KeyValueStore::getInstance()->reloadFromDisk();
         EXPECT_EQ(dungeonIndex(), c.index);
     }
+}
+
+TEST_F(TalkEventObjectTest, AnIndexThatCannotBeSavedStaysInMemory) {
+    engine::KeyValueStore::getInstance()->setFilePath(services.scratch / "missing-folder/settings.kv");
+    TalkEventObject::updateDungeonIndex(AppConstant::DUNGEON_TYPE_TOWER);
+    EXPECT_EQ(dungeonIndex(), 3);
 }
 
 TEST_F(TalkEventObjectTest, ASeenTalkStaysClosedInEveryWorldButTheIndexIsStillWritten) {

@@ -14,6 +14,7 @@
 #include "game/talk/TalkLabel.h"
 #include "game/talk/TalkLayer.h"
 #include "game/talk/TalkStandObject.h"
+#include "game/talk/TalkTestSupport.h"
 #include "game/talk/TutorialLayer.h"
 
 #include <cstdlib>
@@ -24,12 +25,7 @@ namespace {
 class TalkScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::vector<std::string> folders = GameApplication::assetFolders();
-        folders.emplace_back(GameApplication::languageFolder(true));
-        engine::FileUtils::getInstance()->setSearchPaths(folders);
-        app.setPosAdjust(1.0f);
-        app.setIsJapanese(true);
-        SqlHelper::getInstance();
+        prepareGame(app);
         platform = engine::HeadlessPlatform::create(640, 1136);
         ASSERT_TRUE(platform);
         director = engine::Director::createInstance(*platform);

@@ -7,6 +7,7 @@
 #include "game/talk/TalkTestSupport.h"
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -248,6 +249,66 @@ TEST_F(TalkStandObjectTest, WithoutItsFontASideShowsPictureAndWindowAndTapsStill
     EXPECT_EQ(left->getColor(), engine::Color3B::white()) << "the exit effect ran at once";
     driver.tap(screenMiddle());
     EXPECT_EQ(talk->getNextRow(), 2);
+}
+
+TEST_F(TalkStandObjectTest, EntryEffectsActOnTheOverlayTheSideOrThePicture) {
+    struct Case {
+        int effect;
+        const char* sound; // "" none
+        int frames;        // after the line starts
+        std::function<bool(TalkLayer*, TalkStandObject*, engine::Vec2)> holds;
+    };
+    const auto picture = [](TalkStandObject* side) { return side->getPicture(); };
+    const Case cases[] = {
+        {1, "hit_wall.mp3", 2,
+         [](TalkLayer* talk, TalkStandObject*, engine::Vec2) { return talk->getPositionY() > 0.0f; }},
+        {2, "spaceship.mp3", 15,
+         [](TalkLayer*, TalkStandObject* side, engine::Vec2) {
+             return side->getColor().r > 200 && side->getColor().b < 60; // close to red after 0.25 s
+         }},
+        {3, "spaceship.mp3", 61,
+         [&](TalkLayer*, TalkStandObject* side, engine::Vec2) {
+             return picture(side)->getOpacity() < 255 && picture(side)->getOpacity() > 0 &&
+                    picture(side)->getColor() != engine::Color3B::white();
+         }},
+        {5, "", 5,
+         [](TalkLayer*, TalkStandObject* side, engine::Vec2) {
+             return side->getColor() == engine::Color3B::black() && side->getOpacity() == 100;
+         }},
+        {6, "", 61,
+         [&](TalkLayer*, TalkStandObject* side, engine::Vec2 start) {
+             return picture(side)->getPositionY() > start.y + 1.0f;
+         }},
+        {7, "", 30,
+         [&](TalkLayer*, TalkStandObject* side, engine::Vec2 start) {
+             const float rise = 0.15f * picture(side)->getContentSize().height;
+             return std::fabs(picture(side)->getPositionY() - (start.y + rise)) < 2.0f;
+         }},
+        {8, "", 20,
+         [&](TalkLayer*, TalkStandObject* side, engine::Vec2 start) {
+             return picture(side)->getPositionY() == -1000.0f && picture(side)->getPositionX() == start.x;
+         }},
+        {9, "", 20,
+         [&](TalkLayer*, TalkStandObject* side, engine::Vec2 start) {
+             return picture(side)->getPositionX() == -800.0f && picture(side)->getPositionY() == start.y;
+         }},
+    };
+    int talkId = 9270;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("effect " + std::to_string(c.effect));
+        addTalk(++talkId, {{.messageIn = c.effect, .text = "effect"}});
+        clearSounds();
+        TalkLayer* talk = open(talkId);
+        TalkStandObject* side = talk->getLeftSide();
+        const engine::Vec2 start = side->getPicture()->getPosition();
+        driver.step(c.frames);
+        EXPECT_TRUE(c.holds(talk, side, start));
+        if (*c.sound != '\0') {
+            EXPECT_EQ(timesPlayed(c.sound), 1);
+        }
+        EXPECT_EQ(timesPlayed("hit_wall.mp3") + timesPlayed("spaceship.mp3"), *c.sound ? 1 : 0);
+        talk->finishTalk();
+    }
 }
 
 } // namespace

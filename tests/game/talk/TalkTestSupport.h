@@ -30,6 +30,17 @@ protected:
     TalkOpenerLayer() = default;
 };
 
+/// The game as a launch leaves it for the talks: its search paths, layout factor 1, Japanese, and
+/// both databases prepared in the test's writable folder.
+inline void prepareGame(GameApplication& app) {
+    std::vector<std::string> folders = GameApplication::assetFolders();
+    folders.emplace_back(GameApplication::languageFolder(true));
+    engine::FileUtils::getInstance()->setSearchPaths(folders);
+    app.setPosAdjust(1.0f);
+    app.setIsJapanese(true);
+    SqlHelper::getInstance();
+}
+
 /// One line of a fixture talk.
 struct FixtureLine {
     int chara = 1;
@@ -47,12 +58,7 @@ struct FixtureLine {
 class TalkTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::vector<std::string> folders = GameApplication::assetFolders();
-        folders.emplace_back(GameApplication::languageFolder(true));
-        engine::FileUtils::getInstance()->setSearchPaths(folders);
-        app.setPosAdjust(1.0f);
-        app.setIsJapanese(true);
-        SqlHelper::getInstance();
+        prepareGame(app);
         audio = dynamic_cast<engine::RecordingAudioBackend*>(engine::AudioEngine::getInstance()->backend());
         ASSERT_NE(audio, nullptr);
 
