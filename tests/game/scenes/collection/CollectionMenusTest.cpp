@@ -1,4 +1,6 @@
 #include "CollectionTestSupport.h"
+#include "engine/core/FileUtils.h"
+#include "engine/render/Image.h"
 #include "engine/ui/ScrollView.h"
 #include "game/data/SeriesController.h"
 #include "game/data/TalkController.h"
@@ -146,6 +148,28 @@ TEST_F(BoardCollectionTest, OnlySeenTalksGetRowsInIdOrderWithoutGaps) {
                     static_cast<float>(talks.size()) * static_cast<float>(static_cast<int>(0.12f * h)));
     EXPECT_FLOAT_EQ(rows[0]->getPositionY(), content - pitch * 0.5f);
     EXPECT_FLOAT_EQ(rows[1]->getPositionY(), content - pitch * 1.5f);
+}
+
+TEST_F(BoardCollectionTest, RowsStepByAPictureTallerThanTheirShareStayWithinTheContent) {
+    // A "stage_select.png" of 300 points ahead of the pack's own, and every talk seen.
+    engine::Image tall;
+    tall.width = 8;
+    tall.height = 300;
+    tall.rgba.assign(static_cast<size_t>(tall.width * tall.height * 4), 255);
+    std::string error;
+    ASSERT_TRUE(engine::ImageCodec::save(tall, services.scratch / "stage_select.png", 0, error)) << error;
+    std::vector<std::string> paths = engine::FileUtils::getInstance()->searchPaths();
+    paths.insert(paths.begin(), services.scratch.path() + "/");
+    engine::FileUtils::getInstance()->setSearchPaths(paths);
+    userSql("delete from talk_manage");
+    for (const auto& entry : TalkController::getAllTalkId()) {
+        TalkManageController::insertTalkManage(1, entry.first, true);
+    }
+    BoardCollectionViewLayer* boards = openBoards();
+    ASSERT_FALSE(boards->getRows().empty());
+    const engine::Node* last = boards->getRows().back();
+    EXPECT_FLOAT_EQ(boards->getList()->getContainerSize().height, 300.0f * boards->getRows().size());
+    EXPECT_GE(last->getPositionY(), 0.0f) << "the last row can be scrolled to";
 }
 
 TEST_F(BoardCollectionTest, ATapReplaysTheTalkAndTheRowsComeBackAfterIt) {
