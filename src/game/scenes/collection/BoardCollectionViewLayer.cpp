@@ -72,6 +72,7 @@ void BoardCollectionViewLayer::setup() {
 
     const engine::Size panelSize(0.95f * win.width, 0.9f * win.height);
     auto* panel = engine::PanelLayout::create(panelSize);
+    panel->setName("boardPanel");
     panel->setPosition(win.width / 40.0f, 0.0f);
     addChild(panel, 1);
     list_ = engine::ScrollView::create(panelSize);

@@ -165,6 +165,7 @@ void ItemDetailPopupLayer::showPopup(CollectionType type, const ItemCollectionDa
         flavourLabel_->setString(TZStringUtils::YennToCR(flavourLabel_->getString()));
     }
     placePlusLabel();
+    placeStatValue();
     addPicture();
     applyVisibility();
     replaceForgePopup();
@@ -437,6 +438,10 @@ void ItemDetailPopupLayer::updateDisplay() {
             ": %d", TZMathUtils::getTotalParameter(item_.power, item_.plus, item_.powerLevel)));
         break;
     }
+    placeStatValue();
+}
+
+void ItemDetailPopupLayer::placeStatValue() {
     // The value follows its name on the same row.
     statValueLabel_->setPositionX(statNameLabel_->getPositionX() + statNameLabel_->getContentSize().width);
 }

@@ -76,6 +76,7 @@ private:
     void writeUnownedTexts();
     void writeOwnedTexts();
     void placePlusLabel();
+    void placeStatValue();
     void addEffectRow();
     void addPicture();
     void applyVisibility();
