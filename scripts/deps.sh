@@ -7,6 +7,8 @@ packages=(
   # toolchain and test tools
   g++ cmake ninja-build pkg-config git ca-certificates clang-format-14
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the fuzz build: clang with libFuzzer and the sanitizer runtimes
+  clang-14 libclang-rt-14-dev
   # libraries the engine and the game link
   libsqlite3-dev zlib1g-dev libpng-dev libpugixml-dev libcurl4-openssl-dev libfreetype-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev

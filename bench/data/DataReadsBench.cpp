@@ -1,8 +1,10 @@
 // The common reads of the data layer, each opening and closing its own connections (the picture-book
-// read reuses its inner ones), against copies of the built seeds. Run: build/<dir>/bench/data/bench_data
+// read reuses its inner ones), against copies of the built seeds; and the string-table splitter. Run:
+// build/<dir>/bench/data/bench_data
 
 #include "engine/core/FileUtils.h"
 #include "game/app/GameApplication.h"
+#include "game/app/LocalizedString.h"
 #include "game/data/ArtsController.h"
 #include "game/data/InventoryArtsController.h"
 #include "game/data/SqlConnectionScope.h"
@@ -87,6 +89,16 @@ void BM_GetAllStage(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GetAllStage)->Unit(benchmark::kMicrosecond);
+
+// The string-table splitter on a hostile line: 1 MB and 4 MB of ';'. Linear: 4 MB costs about four
+// times 1 MB (a splitter that erased each piece from the front took 6.7 s and 101 s).
+void BM_SplitLineOfDelimiters(benchmark::State& state) {
+    const std::string line(size_t(state.range(0)) << 20, ';');
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(split(line, ";"));
+    }
+}
+BENCHMARK(BM_SplitLineOfDelimiters)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -11,12 +11,12 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Scene.h"
-#include "engine/host/HostServices.h"
 #include "engine/render/HeadlessPlatform.h"
 #include "engine/render/SdlRenderer.h"
 #include "game/app/GameApplication.h"
 #include "game/data/StageClearController.h"
 #include "game/data/TalkManageController.h"
+#include "game/host/HostServices.h"
 #include "game/scenes/flow/DungeonSelectScene.h"
 #include "game/scenes/flow/TitleScene.h"
 #include "game/scenes/flow/WorldChangePopupLayer.h"
@@ -91,8 +91,7 @@ int main(int argc, char** argv) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setAssetRoot(FENNARU_BENCH_ASSET_DIR);
     files->setWritablePath(pattern + "/");
-    engine::HostServices::setInstance(
-        std::make_unique<engine::HostServices>(engine::DeploymentSettings(), nullptr));
+    HostServices::setInstance(std::make_unique<HostServices>(DeploymentSettings(), nullptr));
     engine::Clock::getInstance()->setStartUnixSeconds(1800000000);
 
     auto platform = engine::HeadlessPlatform::create(640, 1136, backend);

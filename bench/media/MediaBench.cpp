@@ -7,12 +7,12 @@
 #include "engine/audio/WavFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/TaskQueue.h"
-#include "engine/host/DeploymentSettings.h"
-#include "engine/host/HostServices.h"
-#include "engine/host/JavaMethods.h"
 #include "engine/net/CurlHttpTransport.h"
 #include "engine/net/FakeHttpTransport.h"
 #include "engine/net/HttpClient.h"
+#include "game/host/DeploymentSettings.h"
+#include "game/host/HostServices.h"
+#include "game/host/JavaMethods.h"
 
 #include <atomic>
 #include <chrono>

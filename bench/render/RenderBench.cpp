@@ -1,6 +1,6 @@
 // Headless rendering figures, printed next to their targets:
 //   - a 640 x 1136 frame: a full-screen picture, 300 sprites of 32 x 32 px at scale 2 (30 turned),
-//     40 labels and a colour layer; drawn, and drawn with the read-back;
+//     40 labels and a colour layer; drawn, drawn with the read-back, and saved as a PNG screenshot;
 //   - 30 HUD labels changing digits every frame, and the same labels unchanged;
 //   - the same textured quads through the engine and straight through SDL's geometry call;
 //   - a 500-frame sheet load and a texture-cache hit;
@@ -148,6 +148,14 @@ int main(int argc, char** argv) {
         sdl.readPixels(nullptr, frame.width, frame.height, frame.rgba);
     });
     report("frame draw + read-back", readMs, "ms", 4.0);
+
+    // A screenshot of the drawn frame: the read-back and the PNG file, not the draw.
+    const std::string shotPath = root + "shot.png";
+    double shotMs = medianMs(50, [&] {
+        sdl.readPixels(nullptr, frame.width, frame.height, frame.rgba);
+        ImageCodec::save(frame, shotPath, 90, error);
+    });
+    report("640 x 1136 screenshot (read-back + PNG file)", shotMs, "ms", 10.0);
 
     // 30 HUD labels changing digits every frame: the frame's extra cost over an unchanged one.
     int counter = 0;

@@ -10,7 +10,6 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Scene.h"
-#include "engine/host/HostServices.h"
 #include "engine/render/HeadlessPlatform.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/testing/TestDriver.h"
@@ -18,6 +17,7 @@
 #include "game/app/TZButton.h"
 #include "game/data/SqlConnection.h"
 #include "game/data/StageClearController.h"
+#include "game/host/HostServices.h"
 #include "game/scenes/flow/ResultScene.h"
 #include "game/scenes/flow/TitleScene.h"
 #include "game/scenes/side/EndingScene.h"
@@ -184,8 +184,7 @@ int main() {
     files->setAssetRoot(FENNARU_BENCH_ASSET_DIR);
     files->setWritablePath(folder.string());
     engine::KeyValueStore::getInstance()->setFilePath((folder / engine::KeyValueStore::kFileName).string());
-    engine::HostServices::setInstance(
-        std::make_unique<engine::HostServices>(engine::DeploymentSettings{}, nullptr));
+    HostServices::setInstance(std::make_unique<HostServices>(DeploymentSettings{}, nullptr));
     {
         engine::TestDriver driver;
         GameApplication app;
@@ -208,7 +207,7 @@ int main() {
         benchCredits(driver);
     }
     benchOpeningFrames();
-    engine::HostServices::destroyInstance();
+    HostServices::destroyInstance();
     fs::remove_all(folder);
     return 0;
 }

@@ -5,9 +5,11 @@
 #include "game/app/GameIdentity.h"
 #include "game/app/RandomSource.h"
 #include "game/app/StartScenes.h"
+#include "game/host/GameHostProvider.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,8 @@ int refuse(const std::string& message) {
 int main(int argc, char** argv) {
     // The runner puts the game's identity in force first: even a refused flag's usage names the game.
     engine::AppRunner runner(GameIdentity::identity());
+    // ...and runs with the game's own host services: its deployment settings and Java-side stand-ins.
+    runner.setHostProvider(std::make_unique<GameHostProvider>());
     runner.setExtraUsage(kGameUsage);
     std::vector<char*> args(argv, argv + argc);
     std::string startScene;

@@ -320,6 +320,39 @@ TEST(MapValidator, ReportsEachBrokenRule) {
     }
 }
 
+TEST(MapValidator, AMapTheGamesReaderRefusesIsOneFindingWithItsReason) {
+    const std::string sound = tmx({"#......#", "#=====E#", "########"}, standardGroups(1, 1));
+    struct Case {
+        const char* name;
+        std::string from, to;
+        const char* finding;
+    };
+    const std::vector<Case> cases = {
+        {"not orthogonal", "orientation=\"orthogonal\"", "orientation=\"isometric\"", "orthogonal only"},
+        {"infinite", "orientation=\"orthogonal\"", "orientation=\"orthogonal\" infinite=\"1\"", "infinite"},
+        {"not CSV", "<data encoding=\"csv\">", "<data encoding=\"hex\">", "encoding"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = sound;
+        size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, c.from.size(), c.to);
+        StageMap stage;
+        StageCatalog::parseName("stage1_1.tmx", stage);
+        stage.worlds = {1};
+        stage.map = std::make_shared<TmxMap>();
+        EXPECT_FALSE(stage.map->loadFromText(text));
+        AssetIndex assets;
+        Findings findings;
+        SeedIds ids;
+        MapValidator(assets, ids).check(stage, findings);
+        EXPECT_EQ(findings.all().size(), 1u) << allLines(findings);
+        EXPECT_TRUE(mentions(findings, "cannot be read by the game's map reader")) << allLines(findings);
+        EXPECT_TRUE(mentions(findings, c.finding)) << allLines(findings);
+    }
+}
+
 TEST(StageCatalog, ParsesStageMapNames) {
     struct Case {
         const char* name;

@@ -105,11 +105,9 @@ void MapValidator::check(const StageMap& stage, Findings& findings) const {
     for (const std::string& e : map.errors()) {
         findings.add(kSection, stage.fileName, e);
     }
-    if (map.orientation != "orthogonal") {
-        findings.add(kSection, stage.fileName, "orientation is '" + map.orientation + "', not orthogonal");
-    }
-    if (map.infinite != "0") {
-        findings.add(kSection, stage.fileName, "is infinite; stage maps are finite");
+    // A map the game's reader refuses (not orthogonal, infinite, broken data...) is one finding above.
+    if (!map.errors().empty()) {
+        return;
     }
     // She steps 9 points a frame: thinner walls or floors can be stepped over.
     if (map.tileWidth < 9 || map.tileHeight < 9 || map.columns <= 0 || map.rows <= 0) {
@@ -134,9 +132,6 @@ void MapValidator::checkLayers(const StageMap& stage, Findings& findings) const 
         if (kRequiredLayers.count(l.name) == 0 && kOptionalLayers.count(l.name) == 0) {
             findings.add(kSection, where, "is no layer the stage reads");
         }
-        if (!l.visible.empty() && l.visible != "1") {
-            findings.add(kSection, where, "is invisible in the file, so the map reader drops it");
-        }
         if (l.encoding != "csv") {
             findings.add(kSection, where, "data is not CSV");
             continue;
@@ -154,6 +149,11 @@ void MapValidator::checkLayers(const StageMap& stage, Findings& findings) const 
         for (int gid : bad) {
             findings.add(kSection, where, "uses gid " + std::to_string(gid) + ", which no tileset defines");
         }
+    }
+    for (const std::string& hidden : map.hiddenLayers) {
+        seen.insert(hidden);
+        findings.add(kSection, stage.fileName + " layer " + hidden,
+                     "is invisible in the file, so the map reader drops it");
     }
     for (const std::string& required : kRequiredLayers) {
         if (seen.count(required) == 0) {

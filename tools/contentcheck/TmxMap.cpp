@@ -1,26 +1,26 @@
 #include "TmxMap.h"
 
+#include "engine/tilemap/TmxReader.h"
+
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <pugixml.hpp>
-#include <sstream>
+#include <set>
 
 namespace contentcheck {
 
 namespace {
 
-constexpr uint32_t kFlipBits = 0xE0000000u; // horizontal, vertical and diagonal flip flags
+/// Keys the reader adds to every object from its attributes; the file's geometry comes separately.
+const std::set<std::string> kGeometryKeys = {"x", "y", "width", "height"};
 
-TmxProperties readProperties(const pugi::xml_node& node) {
+TmxProperties convert(const engine::TmxProperties& from, bool isObject) {
     TmxProperties out;
-    for (pugi::xml_node p : node.child("properties").children("property")) {
-        TmxProperty prop{p.attribute("type").as_string(), p.attribute("value").as_string()};
-        if (!p.attribute("value")) {
-            prop.value = p.text().get(); // multi-line string values
+    for (const auto& [key, value] : from.entries()) {
+        if (isObject &&
+            (kGeometryKeys.count(key) != 0 || ((key == "name" || key == "type") && value.empty()))) {
+            continue;
         }
-        out[p.attribute("name").as_string()] = prop;
+        out[key] = TmxProperty{from.declaredType(key), value};
     }
     return out;
 }
@@ -29,110 +29,71 @@ TmxProperties readProperties(const pugi::xml_node& node) {
 
 bool TmxMap::load(const std::filesystem::path& path) {
     std::string text;
-    {
-        FILE* f = std::fopen(path.c_str(), "rb");
-        if (f == nullptr) {
-            errors_.push_back("cannot be read");
-            return false;
-        }
-        char buffer[65536];
-        std::size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
-            text.append(buffer, n);
-        }
-        std::fclose(f);
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) {
+        errors_.push_back("cannot be read");
+        return false;
     }
-    return loadFromText(text, path.parent_path());
+    char buffer[65536];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+        text.append(buffer, n);
+    }
+    std::fclose(f);
+    return loadAs(text, path.string());
 }
 
 bool TmxMap::loadFromText(const std::string& text, const std::filesystem::path& folder) {
-    pugi::xml_document doc;
-    pugi::xml_parse_result parsed = doc.load_string(text.c_str());
-    if (!parsed) {
-        errors_.push_back(std::string("is no well-formed XML: ") + parsed.description());
+    return loadAs(text, (folder / "map.tmx").string());
+}
+
+bool TmxMap::loadAs(const std::string& text, const std::string& filePath) {
+    std::string failure;
+    std::shared_ptr<const engine::TmxMapData> data = engine::TmxReader::parse(text, filePath, 1.0f, &failure);
+    if (!data) {
+        errors_.push_back("cannot be read by the game's map reader: " + failure);
         return false;
     }
-    pugi::xml_node map = doc.child("map");
-    if (!map) {
-        errors_.push_back("has no <map> element");
-        return false;
-    }
-    orientation = map.attribute("orientation").as_string();
-    infinite = map.attribute("infinite").as_string("0");
-    columns = map.attribute("width").as_int();
-    rows = map.attribute("height").as_int();
-    tileWidth = map.attribute("tilewidth").as_int();
-    tileHeight = map.attribute("tileheight").as_int();
+    columns = data->columns();
+    rows = data->rows();
+    tileWidth = data->tileWidth();
+    tileHeight = data->tileHeight();
 
-    // Tilesets
-    for (pugi::xml_node ts : map.children("tileset")) {
-        TmxTileset set;
-        set.firstGid = ts.attribute("firstgid").as_int(1);
-        set.source = ts.attribute("source").as_string();
-        pugi::xml_document external;
-        pugi::xml_node body = ts;
-        if (!set.source.empty()) {
-            std::filesystem::path tsx = folder / set.source;
-            if (!external.load_file(tsx.c_str()) || !external.child("tileset")) {
-                errors_.push_back("tileset " + set.source + " cannot be read");
-                tilesets.push_back(set);
-                continue;
-            }
-            body = external.child("tileset");
-        }
-        set.tileCount = body.attribute("tilecount").as_int();
-        set.image = body.child("image").attribute("source").as_string();
-        for (pugi::xml_node tile : body.children("tile")) {
-            TmxProperties props = readProperties(tile);
-            if (!props.empty()) {
-                tileProperties[set.firstGid + tile.attribute("id").as_int()] = props;
+    for (const engine::TmxTileset& from : data->tilesets()) {
+        tilesets.push_back(TmxTileset{static_cast<int>(from.firstGid), from.tileCount, from.imageSource});
+        for (const auto& [localId, properties] : from.tileProperties) {
+            if (!properties.empty()) {
+                tileProperties[static_cast<int>(from.firstGid + localId)] = convert(properties, false);
             }
         }
-        tilesets.push_back(set);
     }
 
-    // Tile layers
-    for (pugi::xml_node l : map.children("layer")) {
-        TmxLayer layer;
-        layer.name = l.attribute("name").as_string();
-        layer.visible = l.attribute("visible").as_string();
-        pugi::xml_node data = l.child("data");
-        layer.encoding = data.attribute("encoding").as_string();
-        if (layer.encoding == "csv") {
-            std::stringstream in(data.text().get());
-            std::string cell;
-            while (std::getline(in, cell, ',')) {
-                std::size_t b = cell.find_first_not_of(" \t\r\n");
-                if (b == std::string::npos) {
-                    continue;
-                }
-                char* end = nullptr;
-                unsigned long value = std::strtoul(cell.c_str() + b, &end, 10);
-                layer.gids.push_back(static_cast<int>(static_cast<uint32_t>(value) & ~kFlipBits));
-            }
+    for (const engine::TmxLayerData& from : data->layers()) {
+        TmxLayer layer{from.name, from.encoding, {}};
+        layer.gids.reserve(from.cells.size());
+        for (uint32_t cell : from.cells) {
+            layer.gids.push_back(static_cast<int>(engine::TmxGidFlags::clear(cell)));
         }
-        layers.push_back(layer);
+        layers.push_back(std::move(layer));
     }
+    hiddenLayers = data->hiddenLayers();
 
-    // Object groups
-    for (pugi::xml_node g : map.children("objectgroup")) {
-        TmxGroup group;
-        group.name = g.attribute("name").as_string();
-        group.offsetX = g.attribute("x").as_double();
-        group.offsetY = g.attribute("y").as_double();
-        for (pugi::xml_node o : g.children("object")) {
+    for (const engine::TmxObjectGroup& from : data->objectGroups()) {
+        TmxGroup group{from.name, from.offsetTilesX, from.offsetTilesY, {}};
+        for (size_t i = 0; i < from.objects.size() && i < from.frames.size(); ++i) {
+            const engine::TmxObjectFrame& frame = from.frames[i];
             TmxObject object;
-            object.name = o.attribute("name").as_string();
-            object.x = o.attribute("x").as_double();
-            object.y = o.attribute("y").as_double();
-            object.hasWidth = bool(o.attribute("width"));
-            object.hasHeight = bool(o.attribute("height"));
-            object.width = o.attribute("width").as_double();
-            object.height = o.attribute("height").as_double();
-            object.properties = readProperties(o);
-            group.objects.push_back(object);
+            object.name = from.objects[i].getString("name");
+            object.x = frame.x;
+            object.y = frame.y;
+            object.width = frame.width;
+            object.height = frame.height;
+            object.hasWidth = frame.hasWidth;
+            object.hasHeight = frame.hasHeight;
+            object.properties = convert(from.objects[i], true);
+            group.objects.push_back(std::move(object));
         }
-        groups.push_back(group);
+        groups.push_back(std::move(group));
     }
     return true;
 }

@@ -10,6 +10,12 @@ namespace engine {
 /// One argument of a static Java call: text (String), int (I) or float (F).
 using JavaArg = std::variant<std::string, int, float>;
 
+/// A static Java method as the bridge looks it up: name and JNI signature (static strings).
+struct JavaMethod {
+    const char* name;
+    const char* signature;
+};
+
 /// The engine's reach into the Java side of the app: static methods looked up by (class path, name,
 /// JNI signature). A method that cannot be found makes a void call do nothing, a bool call return
 /// false and a text call return "". Main thread only, except invokeNative.

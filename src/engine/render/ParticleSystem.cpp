@@ -69,7 +69,8 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
         return std::isfinite(d) ? float(d) : fallback;
     };
     duration_ = number("duration", -1.0f);
-    maxParticles_ = std::clamp(int(number("maxParticles", 100)), 0, kMaxParticlesCap);
+    // Clamped while still a float: 1e30 does not fit an int.
+    maxParticles_ = int(std::clamp(number("maxParticles", 100), 0.0f, float(kMaxParticlesCap)));
     emissionRate_ = std::max(0.0f, number("emissionRate", 10.0f));
     life_ = std::max(0.0f, number("life", 1.0f));
     lifeVar_ = std::max(0.0f, number("lifeVariance", 0.0f));
@@ -159,13 +160,16 @@ void ParticleSystem::update(float dt) {
     if (emitting_ && emissionRate_ > 0.0f) {
         emitCounter_ += dt;
         float interval = 1.0f / emissionRate_;
-        while (emitCounter_ >= interval && int(particles_.size()) < maxParticles_) {
+        // At most one attempt per free slot: an emission may yield no particle (a zero life), and
+        // a tiny interval no longer lowers the counter once it is far larger, so counting only
+        // what was emitted, or only the counter, could loop for ever.
+        int attempts = maxParticles_ - int(particles_.size());
+        while (emitCounter_ >= interval && attempts > 0) {
             emitOne();
             emitCounter_ -= interval;
+            --attempts;
         }
-        if (int(particles_.size()) >= maxParticles_) {
-            emitCounter_ = std::min(emitCounter_, interval);
-        }
+        emitCounter_ = std::min(emitCounter_, interval);
     }
     elapsed_ += dt;
     if (duration_ >= 0.0f && elapsed_ >= duration_) {

@@ -11,10 +11,24 @@ namespace engine {
 
 // ---- PlistValue ----------------------------------------------------------------------------
 
+namespace {
+
+/// An integer written out without a fraction. Integers are kept as doubles, which hold them exactly
+/// up to 2^53; one beyond the range of long long is written as the double it became.
+std::string integerText(double number) {
+    constexpr double kLongLongLimit = 9223372036854775808.0; // 2^63
+    if (number >= -kLongLongLimit && number < kLongLongLimit) {
+        return std::to_string(static_cast<long long>(number));
+    }
+    return formatString("%.0f", number);
+}
+
+} // namespace
+
 const PlistValue* PlistValue::find(const std::string& key) const {
-    for (const auto& [name, value] : dict) {
-        if (name == key) {
-            return &value;
+    for (const PlistEntry& entry : dict) {
+        if (entry.key == key) {
+            return &entry.value;
         }
     }
     return nullptr;
@@ -25,7 +39,7 @@ std::string PlistValue::asString(const std::string& fallback) const {
     case Type::String:
         return text;
     case Type::Integer:
-        return std::to_string(static_cast<long long>(number));
+        return integerText(number);
     case Type::Real:
         return std::to_string(number);
     default:
@@ -64,7 +78,7 @@ bool PlistValue::asBool(bool fallback) const {
 
 namespace {
 
-bool readNode(const pugi::xml_node& node, PlistValue& out, std::string& error);
+bool readNode(const pugi::xml_node& node, int depth, PlistValue& out, std::string& error);
 
 bool readNumber(const char* text, bool integer, double& out) {
     std::string s = text;
@@ -82,7 +96,7 @@ bool readNumber(const char* text, bool integer, double& out) {
     return true;
 }
 
-bool readDict(const pugi::xml_node& node, PlistValue& out, std::string& error) {
+bool readDict(const pugi::xml_node& node, int depth, PlistValue& out, std::string& error) {
     out.type = PlistValue::Type::Dict;
     pugi::xml_node child = node.first_child();
     while (child) {
@@ -105,19 +119,24 @@ bool readDict(const pugi::xml_node& node, PlistValue& out, std::string& error) {
             return false;
         }
         PlistValue parsed;
-        if (!readNode(value, parsed, error)) {
+        if (!readNode(value, depth, parsed, error)) {
             return false;
         }
-        out.dict.emplace_back(std::move(key), std::move(parsed));
+        out.dict.push_back({std::move(key), std::move(parsed)});
         child = value.next_sibling();
     }
     return true;
 }
 
-bool readNode(const pugi::xml_node& node, PlistValue& out, std::string& error) {
+bool readNode(const pugi::xml_node& node, int depth, PlistValue& out, std::string& error) {
     std::string name = node.name();
+    if ((name == "dict" || name == "array") && depth >= PropertyList::kMaxDepth) {
+        error =
+            formatString("nested deeper than %d (byte %td)", PropertyList::kMaxDepth, node.offset_debug());
+        return false;
+    }
     if (name == "dict") {
-        return readDict(node, out, error);
+        return readDict(node, depth + 1, out, error);
     }
     if (name == "array") {
         out.type = PlistValue::Type::Array;
@@ -126,7 +145,7 @@ bool readNode(const pugi::xml_node& node, PlistValue& out, std::string& error) {
                 continue;
             }
             PlistValue item;
-            if (!readNode(child, item, error)) {
+            if (!readNode(child, depth + 1, item, error)) {
                 return false;
             }
             out.array.push_back(std::move(item));
@@ -218,7 +237,7 @@ bool PropertyList::parse(const std::string& xml, PlistValue& root, std::string& 
         error = "no property list element at byte 0";
         return false;
     }
-    return readNode(first, root, error);
+    return readNode(first, 0, root, error);
 }
 
 bool PropertyList::parsePoint(const std::string& text, Vec2& out) {

@@ -168,12 +168,7 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
         out.tex_coord = {v.texCoord.x, v.texCoord.y};
     }
     if (handle && software_) {
-        // One triangle per call: given two that form an upright rectangle, SDL takes a rectangle
-        // copy instead, which already samples right and would be put off by the correction.
-        for (int i = 0; i < count; i += 3) {
-            softwareTexCoords(*sdlTexture, vertices + i, &scratch_[size_t(i)]);
-            SDL_RenderGeometry(renderer_, handle, &scratch_[size_t(i)], 3, nullptr, 0);
-        }
+        drawSoftwareTriangles(*sdlTexture, vertices, count);
     } else {
         SDL_RenderGeometry(renderer_, handle, scratch_.data(), count, nullptr, 0);
     }
@@ -223,6 +218,105 @@ void SdlRenderer::popRenderTarget() {
     }
     levels_.pop_back();
     bindLevel(levels_.back());
+}
+
+void SdlRenderer::drawSoftwareTriangles(const SdlTexture& texture, const Vertex* vertices, int count) {
+    // Upright quads, nearly all of what is drawn, go to SDL's rectangle copy, the path SDL takes for
+    // them itself; it samples right as it is and costs far less than two triangles. The rest go one
+    // triangle per call with corrected texture coordinates: given two that form an upright rectangle
+    // in one call, SDL would take its rectangle copy and the correction would put it off.
+    for (int i = 0; i < count;) {
+        if (i + 6 <= count && copyUprightQuad(texture, vertices + i, &scratch_[size_t(i)])) {
+            i += 6;
+            continue;
+        }
+        softwareTexCoords(texture, vertices + i, &scratch_[size_t(i)]);
+        SDL_RenderGeometry(renderer_, texture.handle(), &scratch_[size_t(i)], 3, nullptr, 0);
+        i += 3;
+    }
+}
+
+bool SdlRenderer::copyUprightQuad(const SdlTexture& texture, const Vertex* six, const SDL_Vertex* placed) {
+    // The corners: four distinct placed positions, two on each of two columns and two rows, each
+    // with one colour and with u following x alone and v following y alone (flips allowed, turns not).
+    struct Corner {
+        SDL_FPoint position;
+        long texelX, texelY;
+    };
+    Corner corners[4];
+    int cornerCount = 0;
+    const SDL_Color colour = placed[0].color;
+    for (int k = 0; k < 6; ++k) {
+        const SDL_Color& c = placed[k].color;
+        if (c.r != colour.r || c.g != colour.g || c.b != colour.b || c.a != colour.a) {
+            return false;
+        }
+        Corner corner{placed[k].position, std::lround(six[k].texCoord.x * float(texture.pixelsWide())),
+                      std::lround(six[k].texCoord.y * float(texture.pixelsHigh()))};
+        int found = -1;
+        for (int j = 0; j < cornerCount; ++j) {
+            if (corners[j].position.x == corner.position.x && corners[j].position.y == corner.position.y) {
+                found = j;
+            }
+        }
+        if (found < 0) {
+            if (cornerCount == 4) {
+                return false;
+            }
+            corners[cornerCount++] = corner;
+        } else if (corners[found].texelX != corner.texelX || corners[found].texelY != corner.texelY) {
+            return false;
+        }
+    }
+    if (cornerCount != 4) {
+        return false;
+    }
+    // Corner 0 against the others: one shares its x, one its y, one neither.
+    const Corner* sameX = nullptr;
+    const Corner* sameY = nullptr;
+    const Corner* opposite = nullptr;
+    for (int j = 1; j < 4; ++j) {
+        const Corner& c = corners[j];
+        bool x = c.position.x == corners[0].position.x, y = c.position.y == corners[0].position.y;
+        if (x && !y) {
+            sameX = &c;
+        } else if (!x && y) {
+            sameY = &c;
+        } else if (!x && !y) {
+            opposite = &c;
+        }
+    }
+    if (!sameX || !sameY || !opposite || opposite->position.x != sameY->position.x ||
+        opposite->position.y != sameX->position.y) {
+        return false;
+    }
+    const Corner& origin = corners[0];
+    // u must change along x only and v along y only, by a whole number of texels.
+    if (sameX->texelX != origin.texelX || sameY->texelY != origin.texelY ||
+        opposite->texelX != sameY->texelX || opposite->texelY != sameX->texelY ||
+        sameY->texelX == origin.texelX || sameX->texelY == origin.texelY) {
+        return false;
+    }
+    const bool leftIsOrigin = origin.position.x < sameY->position.x;
+    const bool topIsOrigin = origin.position.y < sameX->position.y;
+    SDL_FRect destination{
+        std::min(origin.position.x, sameY->position.x), std::min(origin.position.y, sameX->position.y),
+        std::abs(sameY->position.x - origin.position.x), std::abs(sameX->position.y - origin.position.y)};
+    long leftTexel = leftIsOrigin ? origin.texelX : sameY->texelX;
+    long rightTexel = leftIsOrigin ? sameY->texelX : origin.texelX;
+    long topTexel = topIsOrigin ? origin.texelY : sameX->texelY;
+    long bottomTexel = topIsOrigin ? sameX->texelY : origin.texelY;
+    SDL_Rect source{int(std::min(leftTexel, rightTexel)), int(std::min(topTexel, bottomTexel)),
+                    int(std::abs(rightTexel - leftTexel)), int(std::abs(bottomTexel - topTexel))};
+    int flip =
+        (leftTexel > rightTexel ? SDL_FLIP_HORIZONTAL : 0) | (topTexel > bottomTexel ? SDL_FLIP_VERTICAL : 0);
+    SDL_Texture* handle = texture.handle();
+    SDL_SetTextureColorMod(handle, colour.r, colour.g, colour.b);
+    SDL_SetTextureAlphaMod(handle, colour.a);
+    SDL_RenderCopyExF(renderer_, handle, &source, &destination, 0.0, nullptr, SDL_RendererFlip(flip));
+    SDL_SetTextureColorMod(handle, 255, 255, 255);
+    SDL_SetTextureAlphaMod(handle, 255);
+    return true;
 }
 
 void SdlRenderer::softwareTexCoords(const SdlTexture& texture, const Vertex* triangle, SDL_Vertex* out) {

@@ -55,8 +55,9 @@ private:
 /// texels [a, b) samples [a, b - 1) stretched and misses its last column and row (one texel off,
 /// reversed on flipped or rotated quads). On that driver the renderer rounds each corner to its
 /// texel edge, pushes the largest ones one texel further to cancel the pull-back, and stores every
-/// texture with one spare column and row so the pushed index stays inside it; textured triangles go
-/// to SDL one at a time so that none is turned into SDL's rectangle copy, which has no pull-back.
+/// texture with one spare column and row so the pushed index stays inside it. Upright quads whose
+/// texels follow their axes are drawn with SDL's rectangle copy, which has no pull-back; other
+/// textured triangles go to SDL one at a time so that none is turned into that copy.
 /// Both drivers then sample the texel under each pixel centre. Main thread only.
 class SdlRenderer : public Renderer {
 public:
@@ -98,6 +99,11 @@ private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Texture* frame, int width, int height);
     void bindLevel(const TargetLevel& level);
     void applyClip(const TargetLevel& level);
+    /// The software driver's drawing of textured triangles (see the class comment).
+    void drawSoftwareTriangles(const SdlTexture& texture, const Vertex* vertices, int count);
+    /// Draws the two triangles `six` (placed as `placed`) as one rectangle copy when they form an
+    /// upright quad of one colour whose texels follow its axes; false, drawing nothing, otherwise.
+    bool copyUprightQuad(const SdlTexture& texture, const Vertex* six, const SDL_Vertex* placed);
     /// Texture coordinates for the software rasteriser (see the class comment), for one triangle.
     static void softwareTexCoords(const SdlTexture& texture, const Vertex* triangle, SDL_Vertex* out);
     /// One spare texel column and row on the software driver, none otherwise.

@@ -14,8 +14,6 @@
 #include "engine/core/Renderer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TaskQueue.h"
-#include "engine/host/DeploymentSettings.h"
-#include "engine/host/HostServices.h"
 #include "engine/net/CurlHttpTransport.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpRequest.h"
@@ -299,8 +297,12 @@ void AppRunner::setUpServices(Director& director) {
     director.addPassTick([](float) { Clock::getInstance()->advanceFrames(1); });
     director.addPassTick([](float dt) { AudioEngine::getInstance()->update(dt); });
     DumpSections::add("audio", [](JsonWriter& writer) { writeAudioDump(writer); });
-    HostServices::setInstance(std::make_unique<HostServices>(DeploymentSettings::loadFile(), poster));
-    DumpSections::add("host", [](JsonWriter& writer) { HostServices::getInstance()->writeDump(writer); });
+    if (hostProvider_) {
+        hostProvider_->start(poster);
+        hostStarted_ = true;
+        HostProvider* host = hostProvider_.get();
+        DumpSections::add("host", [host](JsonWriter& writer) { host->writeDump(writer); });
+    }
     auto posted = services_->httpRepliesPosted;
     auto ran = services_->httpRepliesRun;
     HttpPoster countingPoster = [queue, posted, ran](std::function<void()> task) {
@@ -325,7 +327,10 @@ void AppRunner::tearDown() {
         Director::destroyInstance();
     }
     HttpClient::destroyInstance();
-    HostServices::destroyInstance();
+    if (hostStarted_) {
+        hostProvider_->stop();
+        hostStarted_ = false;
+    }
     AudioEngine::destroyInstance();
     DumpSections::clear();
     services_.reset();

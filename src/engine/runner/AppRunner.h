@@ -2,6 +2,7 @@
 
 #include "engine/core/AppIdentity.h"
 #include "engine/core/DumpSections.h"
+#include "engine/host/HostProvider.h"
 #include "engine/runner/InputScript.h"
 #include "engine/runner/RunnerOptions.h"
 
@@ -69,6 +70,10 @@ public:
     void setPlatformFactory(PlatformFactory factory) { platformFactory_ = std::move(factory); }
     /// Lines printed after the runner's usage text (the flags the executable takes itself).
     void setExtraUsage(std::string text) { extraUsage_ = std::move(text); }
+    /// The host services the application supplies (see HostProvider): started with each run once
+    /// the main loop exists, dumped under "host", stopped at teardown. The runner owns it; without
+    /// one a run has no host services.
+    void setHostProvider(std::unique_ptr<HostProvider> provider) { hostProvider_ = std::move(provider); }
     /// How screenshots are written; without one, a screenshot is logged as impossible.
     void setImageSaver(ImageSaver saver) { imageSaver_ = std::move(saver); }
 
@@ -108,6 +113,8 @@ private:
     PlatformFactory platformFactory_;
     ImageSaver imageSaver_;
     std::string extraUsage_;
+    std::unique_ptr<HostProvider> hostProvider_;
+    bool hostStarted_ = false;
     std::vector<ScriptEvent> script_;
     size_t nextEvent_ = 0;
     int64_t frame_ = 0;

@@ -35,6 +35,15 @@ Vec2 snapped(Vec2 p, bool snap) {
     return snap ? Vec2(std::round(p.x), std::round(p.y)) : p;
 }
 
+/// A tile index from a position in tiles, held within [-2, limit + 2] before it becomes an int, so a
+/// layer moved far off the frame stays representable. NaN gives -2 (outside every map).
+int tileIndex(float tiles, int limit) {
+    if (std::isnan(tiles)) {
+        return -2;
+    }
+    return static_cast<int>(std::clamp(tiles, -2.0f, static_cast<float>(limit) + 2.0f));
+}
+
 } // namespace
 
 TileLayerNode::TileLayerNode() = default;
@@ -79,11 +88,12 @@ void TileLayerNode::draw(Renderer& renderer, const AffineTransform& nodeToWorld)
     float tileW = static_cast<float>(map_->tileWidth()) / csf;
     float tileH = static_cast<float>(map_->tileHeight()) / csf;
     int rows = map_->rows();
-    int firstColumn = std::max(0, static_cast<int>(std::floor(local.minX() / tileW)) - 1);
-    int lastColumn = std::min(map_->columns() - 1, static_cast<int>(std::ceil(local.maxX() / tileW)));
+    int columns = map_->columns();
+    int firstColumn = std::max(0, tileIndex(std::floor(local.minX() / tileW), columns) - 1);
+    int lastColumn = std::min(columns - 1, tileIndex(std::ceil(local.maxX() / tileW), columns));
     // Rows count from the top; a tileset taller than the map's tiles reaches one row further up.
-    int firstRow = std::max(0, rows - 1 - static_cast<int>(std::ceil(local.maxY() / tileH)) - 1);
-    int lastRow = std::min(rows - 1, rows - 1 - static_cast<int>(std::floor(local.minY() / tileH)) + 1);
+    int firstRow = std::max(0, rows - 1 - tileIndex(std::ceil(local.maxY() / tileH), rows) - 1);
+    int lastRow = std::min(rows - 1, rows - 1 - tileIndex(std::floor(local.minY() / tileH), rows) + 1);
     if (firstColumn > lastColumn || firstRow > lastRow) {
         return;
     }

@@ -31,6 +31,10 @@ struct TmxLayerData {
     float offsetX = 0.0f;
     float offsetY = 0.0f;
     TmxProperties properties;
+    /// The data's encoding and compression as the file names them: "csv" or "base64" ("" for one
+    /// <tile> element a cell), and "zlib", "gzip" or "" (none).
+    std::string encoding;
+    std::string compression;
     /// columns * rows raw cells, row-major from the top-left tile.
     std::vector<uint32_t> cells;
 

@@ -44,6 +44,9 @@ public:
     const std::vector<TmxTileset>& tilesets() const { return tilesets_; }
     const std::vector<TmxLayerData>& layers() const { return layers_; }
     const std::vector<TmxObjectGroup>& objectGroups() const { return objectGroups_; }
+    /// The names of the layers the file marks invisible (themselves or through a group), in file
+    /// order: they are not created.
+    const std::vector<std::string>& hiddenLayers() const { return hiddenLayers_; }
 
     /// The first created layer of that name in file order, or null (also for an invisible layer).
     const TmxLayerData* getLayer(const std::string& name) const;
@@ -79,6 +82,7 @@ private:
     std::vector<TmxTileset> tilesets_; // sorted by firstGid
     std::vector<TmxLayerData> layers_;
     std::vector<TmxObjectGroup> objectGroups_;
+    std::vector<std::string> hiddenLayers_;
     std::unordered_map<uint32_t, const TmxProperties*> gidProperties_;
 };
 

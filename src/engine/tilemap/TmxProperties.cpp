@@ -39,25 +39,36 @@ template <typename T> bool parseWhole(std::string_view text, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
-} // namespace
+using Entries = std::vector<std::pair<std::string, std::string>>;
 
-void TmxProperties::set(const std::string& key, std::string value) {
-    for (auto& entry : entries_) {
+/// Sets or replaces `key` in a list kept in first-set order.
+void setEntry(Entries& entries, const std::string& key, std::string value) {
+    for (auto& entry : entries) {
         if (entry.first == key) {
             entry.second = std::move(value);
             return;
         }
     }
-    entries_.emplace_back(key, std::move(value));
+    entries.emplace_back(key, std::move(value));
 }
 
-const std::string* TmxProperties::find(const std::string& key) const {
-    for (const auto& entry : entries_) {
+const std::string* findEntry(const Entries& entries, const std::string& key) {
+    for (const auto& entry : entries) {
         if (entry.first == key) {
             return &entry.second;
         }
     }
     return nullptr;
+}
+
+} // namespace
+
+void TmxProperties::set(const std::string& key, std::string value) {
+    setEntry(entries_, key, std::move(value));
+}
+
+const std::string* TmxProperties::find(const std::string& key) const {
+    return findEntry(entries_, key);
 }
 
 std::string TmxProperties::getString(const std::string& key, const std::string& fallback) const {
@@ -123,6 +134,15 @@ std::string TmxProperties::formatFloat(float value) {
     char buffer[32];
     std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
+}
+
+void TmxProperties::setDeclaredType(const std::string& key, std::string type) {
+    setEntry(declaredTypes_, key, std::move(type));
+}
+
+std::string TmxProperties::declaredType(const std::string& key) const {
+    const std::string* type = findEntry(declaredTypes_, key);
+    return type ? *type : std::string();
 }
 
 } // namespace engine

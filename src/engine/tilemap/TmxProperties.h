@@ -31,6 +31,13 @@ public:
     float getFloat(const std::string& key, float fallback = 0.0f) const;
     bool getBool(const std::string& key, bool fallback = false) const;
 
+    /// The type a custom property declares in the file ("int", "bool", "float", ...); "" when it
+    /// declares none (a string). Values are text whatever the type; this is for tools that check maps.
+    void setDeclaredType(const std::string& key, std::string type);
+    std::string declaredType(const std::string& key) const;
+    /// The declared types, in file order, of the keys that have one.
+    const std::vector<std::pair<std::string, std::string>>& declaredTypes() const { return declaredTypes_; }
+
     const std::string& sourceFile() const { return sourceFile_; }
     void setSourceFile(std::string sourceFile) { sourceFile_ = std::move(sourceFile); }
 
@@ -46,6 +53,7 @@ private:
 
     std::string sourceFile_;
     std::vector<std::pair<std::string, std::string>> entries_;
+    std::vector<std::pair<std::string, std::string>> declaredTypes_;
 };
 
 } // namespace engine

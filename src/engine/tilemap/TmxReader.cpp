@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <pugixml.hpp>
 #include <string_view>
 #include <unordered_set>
@@ -24,6 +25,7 @@ struct TmxReader::MapPieces {
     std::vector<TmxTileset> tilesets;
     std::vector<TmxLayerData> layers;
     std::vector<TmxObjectGroup> objectGroups;
+    std::vector<std::string> hiddenLayers;
 };
 
 namespace {
@@ -93,7 +95,10 @@ private:
         if (columns <= 0 || rows <= 0 || tileWidth <= 0 || tileHeight <= 0) {
             throw LoadError{"map width, height, tilewidth and tileheight must all be positive"};
         }
-        if (columns * rows > TmxReader::kMaxCellsPerLayer || tileWidth > 65536 || tileHeight > 65536) {
+        // Each side is checked on its own first: the product of two huge sides overflows.
+        constexpr long long kMaxCells = TmxReader::kMaxCellsPerLayer;
+        if (columns > kMaxCells || rows > kMaxCells || columns * rows > kMaxCells ||
+            tileWidth > TmxReader::kMaxTilePixels || tileHeight > TmxReader::kMaxTilePixels) {
             throw LoadError{"map of " + std::to_string(columns) + " x " + std::to_string(rows) +
                             " tiles is larger than " + std::to_string(TmxReader::kMaxCellsPerLayer) +
                             " cells"};
@@ -111,6 +116,9 @@ private:
             pugi::xml_attribute value = property.attribute("value");
             properties.set(property.attribute("name").as_string(),
                            value ? value.as_string() : property.text().as_string());
+            if (pugi::xml_attribute type = property.attribute("type")) {
+                properties.setDeclaredType(property.attribute("name").as_string(), type.as_string());
+            }
         }
         return properties;
     }
@@ -166,6 +174,12 @@ private:
         if (tileset.tileWidth <= 0 || tileset.tileHeight <= 0) {
             throw LoadError{"tileset \"" + tileset.name + "\" has no tile size"};
         }
+        constexpr int kMaxPixels = TmxReader::kMaxTilePixels;
+        if (tileset.tileWidth > kMaxPixels || tileset.tileHeight > kMaxPixels ||
+            tileset.spacing > kMaxPixels || tileset.margin > kMaxPixels) {
+            throw LoadError{"tileset \"" + tileset.name + "\" has a tile size, spacing or margin beyond " +
+                            std::to_string(kMaxPixels) + " pixels"};
+        }
 
         pugi::xml_node image = element.child("image");
         if (!image) {
@@ -198,21 +212,30 @@ private:
         return tileset;
     }
 
+    // In 64 bits: a picture size near the int limit plus the spacing would overflow an int.
     static void fillDerivedTilesetSizes(TmxTileset& tileset) {
-        int step = tileset.tileWidth + tileset.spacing;
+        long long margins = 2LL * tileset.margin;
         if (tileset.columns <= 0 && tileset.imageWidth > 0) {
-            tileset.columns = std::max(0, (tileset.imageWidth - 2 * tileset.margin + tileset.spacing) / step);
+            long long step = static_cast<long long>(tileset.tileWidth) + tileset.spacing;
+            tileset.columns = clampToInt((tileset.imageWidth - margins + tileset.spacing) / step);
         }
         if (tileset.tileCount <= 0 && tileset.columns > 0 && tileset.imageHeight > 0) {
-            int rowStep = tileset.tileHeight + tileset.spacing;
-            int tileRows =
-                std::max(0, (tileset.imageHeight - 2 * tileset.margin + tileset.spacing) / rowStep);
-            tileset.tileCount = tileset.columns * tileRows;
+            long long rowStep = static_cast<long long>(tileset.tileHeight) + tileset.spacing;
+            long long tileRows = std::max(0LL, (tileset.imageHeight - margins + tileset.spacing) / rowStep);
+            tileset.tileCount = clampToInt(tileset.columns * tileRows);
         }
     }
 
+    static int clampToInt(long long value) {
+        return static_cast<int>(std::clamp<long long>(value, 0, std::numeric_limits<int>::max()));
+    }
+
     // Layers and groups, in file order; <group> folders nest both.
-    void parseLayersAndGroups(pugi::xml_node parent, bool parentVisible, float offsetX, float offsetY) {
+    void parseLayersAndGroups(pugi::xml_node parent, bool parentVisible, float offsetX, float offsetY,
+                              int depth = 0) {
+        if (depth > TmxReader::kMaxGroupDepth) {
+            throw LoadError{"groups nested deeper than " + std::to_string(TmxReader::kMaxGroupDepth)};
+        }
         for (pugi::xml_node child : parent.children()) {
             std::string_view tag = child.name();
             bool visible = parentVisible && child.attribute("visible").as_int(1) != 0;
@@ -220,14 +243,27 @@ private:
                 // An invisible layer is not created: a lookup by its name finds nothing.
                 if (visible) {
                     parts_.layers.push_back(parseLayer(child, offsetX, offsetY));
+                } else {
+                    parts_.hiddenLayers.push_back(child.attribute("name").as_string());
                 }
             } else if (tag == "objectgroup") {
                 parts_.objectGroups.push_back(parseObjectGroup(child));
             } else if (tag == "group") {
-                parseLayersAndGroups(child, visible, offsetX + child.attribute("offsetx").as_float(0.0f),
-                                     offsetY + child.attribute("offsety").as_float(0.0f));
+                parseLayersAndGroups(child, visible, offsetX + readOffset(child, "offsetx"),
+                                     offsetY + readOffset(child, "offsety"), depth + 1);
             }
         }
+    }
+
+    /// A layer or group offset in pixels; one that is not a finite number counts as 0.
+    float readOffset(pugi::xml_node element, const char* name) const {
+        float offset = element.attribute(name).as_float(0.0f);
+        if (!std::isfinite(offset)) {
+            ENGINE_LOG_WARN(kLogTag, "%s: \"%s\" has %s \"%s\"; 0 is used", logName_.c_str(),
+                            element.attribute("name").as_string(), name, element.attribute(name).as_string());
+            return 0.0f;
+        }
+        return offset;
     }
 
     TmxLayerData parseLayer(pugi::xml_node element, float offsetX, float offsetY) {
@@ -238,14 +274,22 @@ private:
         if (layer.columns != parts_.columns || layer.rows != parts_.rows) {
             throw LoadError{"layer \"" + layer.name + "\" is not the size of the map"};
         }
+        // The cap on the whole map keeps a small file of many compressed layers from taking gigabytes.
+        cellsInLayers_ += static_cast<long long>(layer.columns) * layer.rows;
+        if (cellsInLayers_ > TmxReader::kMaxCellsPerMap) {
+            throw LoadError{"layers hold more than " + std::to_string(TmxReader::kMaxCellsPerMap) +
+                            " cells together"};
+        }
         layer.opacity = std::clamp(element.attribute("opacity").as_float(1.0f), 0.0f, 1.0f);
-        layer.offsetX = offsetX + element.attribute("offsetx").as_float(0.0f);
-        layer.offsetY = offsetY + element.attribute("offsety").as_float(0.0f);
+        layer.offsetX = offsetX + readOffset(element, "offsetx");
+        layer.offsetY = offsetY + readOffset(element, "offsety");
         layer.properties = readProperties(element);
         pugi::xml_node data = element.child("data");
         if (!data) {
             throw LoadError{"layer \"" + layer.name + "\" has no <data>"};
         }
+        layer.encoding = data.attribute("encoding").as_string();
+        layer.compression = data.attribute("compression").as_string();
         std::string error;
         if (!decodeLayerData(data, layer.cells, error)) {
             throw LoadError{"layer \"" + layer.name + "\": " + error};
@@ -323,6 +367,10 @@ private:
         group.properties = readProperties(element);
         for (pugi::xml_node object : element.children("object")) {
             group.objects.push_back(parseObject(object, group));
+            group.frames.push_back(TmxObjectFrame{
+                object.attribute("x").as_float(0.0f), object.attribute("y").as_float(0.0f),
+                object.attribute("width").as_float(0.0f), object.attribute("height").as_float(0.0f),
+                static_cast<bool>(object.attribute("width")), static_cast<bool>(object.attribute("height"))});
         }
         return group;
     }
@@ -336,6 +384,9 @@ private:
         TmxProperties custom = readProperties(element);
         for (const auto& [key, value] : custom.entries()) {
             object.set(key, value);
+        }
+        for (const auto& [key, declared] : custom.declaredTypes()) {
+            object.setDeclaredType(key, declared);
         }
 
         // The geometry always wins: placement relies on it.
@@ -410,6 +461,7 @@ private:
 
     TmxReader::MapPieces& parts_;
     std::string logName_;
+    long long cellsInLayers_ = 0;
 };
 
 } // namespace
@@ -430,7 +482,10 @@ std::shared_ptr<const TmxMapData> TmxReader::load(const std::string& fileName, f
 }
 
 std::shared_ptr<const TmxMapData> TmxReader::parse(const std::string& xmlText, const std::string& filePath,
-                                                   float contentScaleFactor) {
+                                                   float contentScaleFactor, std::string* failure) {
+    if (failure) {
+        failure->clear();
+    }
     MapPieces parts;
     parts.filePath = filePath;
     parts.contentScaleFactor =
@@ -440,6 +495,9 @@ std::shared_ptr<const TmxMapData> TmxReader::parse(const std::string& xmlText, c
         parser.parseDocument(xmlText);
     } catch (const LoadError& error) {
         ENGINE_LOG_ERROR(kLogTag, "%s: cannot load: %s", bareName(filePath).c_str(), error.reason.c_str());
+        if (failure) {
+            *failure = error.reason;
+        }
         return nullptr;
     }
     parser.reportDegradations();
@@ -460,6 +518,7 @@ std::shared_ptr<const TmxMapData> TmxReader::assemble(MapPieces&& parts) {
                      [](const TmxTileset& a, const TmxTileset& b) { return a.firstGid < b.firstGid; });
     map->layers_ = std::move(parts.layers);
     map->objectGroups_ = std::move(parts.objectGroups);
+    map->hiddenLayers_ = std::move(parts.hiddenLayers);
     // The gid index points into the tilesets where they now stay for the map's life. Walking from the
     // highest firstGid down lets the owning tileset win where a lower one's ids would overlap it.
     for (auto it = map->tilesets_.rbegin(); it != map->tilesets_.rend(); ++it) {

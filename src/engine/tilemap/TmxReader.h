@@ -23,11 +23,20 @@ public:
 
     /// Parses TMX text. `filePath` is where the text came from: tilesets and pictures are resolved
     /// next to it first, then by bare name through the search paths; it also names the map in logs.
+    /// When `failure` is not null it receives the reason a map could not load (the error line's
+    /// text after the file name), or "" when it loaded.
     static std::shared_ptr<const TmxMapData> parse(const std::string& xmlText, const std::string& filePath,
-                                                   float contentScaleFactor = 1.0f);
+                                                   float contentScaleFactor = 1.0f,
+                                                   std::string* failure = nullptr);
 
     /// The most cells one layer may hold; larger maps are refused before anything is allocated.
     static constexpr long long kMaxCellsPerLayer = 1000000;
+    /// The most cells all layers of a map may hold together (about 16 MB of cells).
+    static constexpr long long kMaxCellsPerMap = 4 * kMaxCellsPerLayer;
+    /// The largest tile, spacing or margin in pixels.
+    static constexpr int kMaxTilePixels = 65536;
+    /// The deepest nesting of <group> folders.
+    static constexpr int kMaxGroupDepth = 64;
 
     struct MapPieces;
 

@@ -5,11 +5,11 @@
 namespace helper::appversion {
 
 std::string callStaticVoidMethod(const char* name) {
-    return HostActivity::callString(engine::JavaMethod{name, engine::java_methods::kGetAppVersion.signature});
+    return HostActivity::callString(engine::JavaMethod{name, java_methods::kGetAppVersion.signature});
 }
 
 } // namespace helper::appversion
 
 std::string AppVersion::getAppVersion() {
-    return helper::appversion::callStaticVoidMethod(engine::java_methods::kGetAppVersion.name);
+    return helper::appversion::callStaticVoidMethod(java_methods::kGetAppVersion.name);
 }

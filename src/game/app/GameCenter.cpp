@@ -1,7 +1,7 @@
 #include "game/app/GameCenter.h"
 
-#include "engine/host/HostServices.h"
 #include "game/app/HostActivity.h"
+#include "game/host/HostServices.h"
 
 #include <cmath>
 #include <limits>
@@ -15,8 +15,8 @@ engine::JavaMethod methodNamed(const char* name, const char* signature) {
     return engine::JavaMethod{name, signature};
 }
 
-const engine::DeploymentSettings& settings() {
-    return engine::HostServices::getInstance()->settings();
+const DeploymentSettings& settings() {
+    return HostServices::getInstance()->settings();
 }
 
 } // namespace
@@ -46,15 +46,15 @@ void callStaticVoidMethodWithString(const char* name, const std::string& text) {
 } // namespace helper::gamecenter
 
 void GameCenter::login() {
-    helper::gamecenter::callStaticVoidMethod(engine::java_methods::kLogin.name);
+    helper::gamecenter::callStaticVoidMethod(java_methods::kLogin.name);
 }
 
 bool GameCenter::isSignIn() {
-    return helper::gamecenter::callStaticBoolMethod(engine::java_methods::kIsSignIn.name);
+    return helper::gamecenter::callStaticBoolMethod(java_methods::kIsSignIn.name);
 }
 
 bool GameCenter::showScores() {
-    return helper::gamecenter::callStaticBoolMethod(engine::java_methods::kShowScores.name);
+    return helper::gamecenter::callStaticBoolMethod(java_methods::kShowScores.name);
 }
 
 void GameCenter::postAchievement(AchievementType type, int value) {
@@ -66,8 +66,8 @@ void GameCenter::postAchievement(AchievementType type, int value) {
     if (index < 0 || index >= static_cast<int>(ids.size()) || ids[index].empty()) {
         return; // an achievement the deployment gives no identifier posts nothing
     }
-    helper::gamecenter::callStaticVoidMethodWithStringAndInt(engine::java_methods::kPostAchievement.name,
-                                                             ids[index], value);
+    helper::gamecenter::callStaticVoidMethodWithStringAndInt(java_methods::kPostAchievement.name, ids[index],
+                                                             value);
 }
 
 void GameCenter::postScore(LeaderboardType board, float value) {
@@ -78,12 +78,11 @@ void GameCenter::postScore(LeaderboardType board, float value) {
     }
     switch (board) {
     case LEADERBOARD_COMPLETE_BOX:
-        helper::gamecenter::callStaticScore(engine::java_methods::kPostScore.name, ids[0],
+        helper::gamecenter::callStaticScore(java_methods::kPostScore.name, ids[0],
                                             toIntTruncated(static_cast<double>(value) * kBoxScoreFactor));
         break;
     case LEADERBOARD_LEVEL:
-        helper::gamecenter::callStaticScore(engine::java_methods::kPostScore.name, ids[1],
-                                            toIntTruncated(value));
+        helper::gamecenter::callStaticScore(java_methods::kPostScore.name, ids[1], toIntTruncated(value));
         break;
     default:
         break; // the collection boards are never sent

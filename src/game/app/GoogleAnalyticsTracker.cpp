@@ -6,11 +6,11 @@
 void GoogleAnalyticsTracker::setup() {}
 
 void GoogleAnalyticsTracker::sendScreen(const char* name) {
-    HostActivity::callVoid(engine::java_methods::kSendScreen, {engine::JavaBridge::text(name)});
+    HostActivity::callVoid(java_methods::kSendScreen, {engine::JavaBridge::text(name)});
 }
 
 void GoogleAnalyticsTracker::sendEvent(const char* category, const char* action, const char* label) {
-    HostActivity::callVoid(engine::java_methods::kSendEvent,
+    HostActivity::callVoid(java_methods::kSendEvent,
                            {engine::JavaBridge::text(category), engine::JavaBridge::text(action),
                             engine::JavaBridge::text(label)});
 }

@@ -1,15 +1,15 @@
 #include "game/app/HostActivity.h"
 
-#include "engine/host/HostServices.h"
+#include "game/host/HostServices.h"
 
 namespace {
 
 engine::JavaBridge& bridge() {
-    return engine::HostServices::getInstance()->javaBridge();
+    return HostServices::getInstance()->javaBridge();
 }
 
 const std::string& activityClass() {
-    return engine::HostServices::getInstance()->settings().hostActivityClass;
+    return HostServices::getInstance()->settings().hostActivityClass;
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/host/JavaBridge.h"
-#include "engine/host/JavaMethods.h"
+#include "game/host/JavaMethods.h"
 
 #include <string>
 #include <vector>

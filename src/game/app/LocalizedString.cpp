@@ -41,16 +41,19 @@ std::string trim(const std::string& text, const char* characters) {
 }
 
 std::list<std::string> split(std::string text, std::string delimiters) {
+    // One pass from a moving start: erasing each piece from the front would make a long line of
+    // delimiters quadratic.
     std::list<std::string> pieces;
+    size_t start = 0;
     size_t p;
-    while ((p = text.find_first_of(delimiters)) != std::string::npos) {
-        if (p > 0) {
-            pieces.push_back(trim(text.substr(0, p), kLocalizedTrimCharacters));
+    while ((p = text.find_first_of(delimiters, start)) != std::string::npos) {
+        if (p > start) {
+            pieces.push_back(trim(text.substr(start, p - start), kLocalizedTrimCharacters));
         }
-        text.erase(0, p + 1);
+        start = p + 1;
     }
-    if (!text.empty()) {
-        pieces.push_back(trim(text, kLocalizedTrimCharacters));
+    if (start < text.size()) {
+        pieces.push_back(trim(text.substr(start), kLocalizedTrimCharacters));
     }
     return pieces;
 }
@@ -79,9 +82,10 @@ std::string LocalizedString(const char* key) {
         return "";
     }
     std::string text = found->second;
-    size_t marker;
-    while ((marker = text.find("\\n")) != std::string::npos) {
+    size_t marker = 0;
+    while ((marker = text.find("\\n", marker)) != std::string::npos) {
         text.replace(marker, 2, "\n");
+        ++marker;
     }
     return text;
 }

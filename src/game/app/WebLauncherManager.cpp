@@ -1,10 +1,10 @@
 #include "game/app/WebLauncherManager.h"
 
-#include "engine/host/HostServices.h"
 #include "game/app/WebLauncher.h"
+#include "game/host/HostServices.h"
 
 std::string WebLauncherManager::addressFor(WebLauncherType type) {
-    const auto& pages = engine::HostServices::getInstance()->settings().webPages;
+    const auto& pages = HostServices::getInstance()->settings().webPages;
     int index = static_cast<int>(type);
     if (index < 0 || index >= static_cast<int>(pages.size())) {
         index = WEB_LAUNCHER_STORE;

@@ -256,6 +256,57 @@ TEST_F(DrawingTest, ParticlesWithTheSameSeedGiveTheSamePixels) {
     EXPECT_NE(first, other);
 }
 
+// Numbers beyond what a particle system can use are held to its limits: a count beyond an int is
+// the cap, and emissions that yield no particle (a zero life) still end each frame's emission.
+TEST_F(DrawingTest, ParticleFilesWithExtremeNumbersStayWithinTheLimits) {
+    struct Case {
+        const char* what;
+        const char* numbers;
+        int particlesAfterOneSecond;
+    };
+    const Case cases[] = {
+        {"a count beyond an int",
+         "<key>maxParticles</key><real>1e30</real><key>emissionRate</key><real>1e6</real>",
+         ParticleSystem::kMaxParticlesCap},
+        {"a negative count beyond an int",
+         "<key>maxParticles</key><real>-1e30</real><key>emissionRate</key><real>1e6</real>", 0},
+        // At 1e10 a second the interval is below half a float step of the counter: subtracting it
+        // changes nothing.
+        {"ten billion a second that live no time",
+         "<key>maxParticles</key><integer>100</integer><key>emissionRate</key><real>1e10</real>"
+         "<key>life</key><real>0</real>",
+         0},
+    };
+    runScene();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The first of two equal keys wins: a case's own life comes before the default of 10 s.
+        writeText("extreme.plist",
+                  std::string("<plist><dict>") + c.numbers + "<key>life</key><real>10</real></dict></plist>");
+        ParticleSystem* fx = ParticleSystem::create("extreme.plist");
+        ASSERT_NE(fx, nullptr);
+        for (int frame = 0; frame < 60; ++frame) {
+            fx->update(Director::kFrameSeconds);
+        }
+        EXPECT_EQ(fx->getParticleCount(), c.particlesAfterOneSecond);
+    }
+}
+
+// An input the fuzz program found, kept as it found it: a particle count beyond an int.
+TEST_F(DrawingTest, AParticleFileFoundByFuzzingStaysWithinTheCap) {
+    std::string xml = fuzzFound("particle-count-beyond-int.plist");
+    ASSERT_FALSE(xml.empty());
+    writeText("found.plist", xml);
+    runScene();
+    ParticleSystem* fx = ParticleSystem::create("found.plist");
+    ASSERT_NE(fx, nullptr);
+    for (int frame = 0; frame < 600; ++frame) {
+        fx->update(Director::kFrameSeconds);
+    }
+    EXPECT_GT(fx->getParticleCount(), 0);
+    EXPECT_LE(fx->getParticleCount(), ParticleSystem::kMaxParticlesCap);
+}
+
 TEST_F(DrawingTest, ShapesMatchGolden) {
     Scene* scene = runScene();
     DrawNode* shapes = DrawNode::create();

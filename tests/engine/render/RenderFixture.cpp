@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <unistd.h>
 
 namespace engine::test {
@@ -83,6 +84,12 @@ Image RenderFixture::drawFrame() {
     Image image;
     EXPECT_TRUE(director_->getRenderer()->readPixels(nullptr, image.width, image.height, image.rgba));
     return image;
+}
+
+std::string RenderFixture::fuzzFound(const std::string& name) {
+    std::ifstream file(std::string(FENNARU_TEST_SOURCE_DIR) + "/tests/engine/render/fuzz-found/" + name,
+                       std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 Image RenderFixture::solid(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {

@@ -18,6 +18,8 @@ class RenderFixture : public ::testing::Test {
 public:
     static Image solid(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255);
     static std::vector<uint8_t> pixelAt(const Image& image, int x, int yFromTop);
+    /// The bytes of tests/engine/render/fuzz-found/<name>, an input a fuzz program found.
+    static std::string fuzzFound(const std::string& name);
 
 protected:
     void SetUp() override { setUpWithFrame(64, 64); }

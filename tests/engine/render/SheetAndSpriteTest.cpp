@@ -166,6 +166,29 @@ TEST_F(SheetAndSpriteTest, TinyPicturesSampleTheTexelUnderEachPixelCentre) {
     }
 }
 
+// A sprite's tint and opacity reach its pixels alike whether it is drawn upright (a rectangle copy
+// on the software driver) or turned (triangles).
+TEST_F(SheetAndSpriteTest, TintAndOpacityReachThePixelsUprightAndTurned) {
+    writePicture("white.png", solid(8, 8, 255, 255, 255));
+    Scene* scene = runScene();
+    for (float rotation : {0.0f, 30.0f}) {
+        SCOPED_TRACE(rotation);
+        scene->removeAllChildren();
+        Sprite* sprite = Sprite::create("white.png");
+        ASSERT_TRUE(sprite);
+        sprite->setColor(Color3B(255, 128, 0));
+        sprite->setOpacity(128);
+        sprite->setRotation(rotation);
+        sprite->setPosition(32, 32);
+        scene->addChild(sprite);
+        std::vector<uint8_t> centre = pixelAt(drawFrame(), 32, 32);
+        const int expected[3] = {128, 64, 0}; // over the black frame
+        for (int channel = 0; channel < 3; ++channel) {
+            EXPECT_NEAR(centre[size_t(channel)], expected[channel], 2) << "channel " << channel;
+        }
+    }
+}
+
 TEST_F(SheetAndSpriteTest, APictureOnlyFlipMirrorsThePictureButNotTheChildren) {
     writePicture("tiny.png", distinct(4, 2));
     writePicture("dot.png", solid(1, 1, 255, 255, 0));
@@ -215,6 +238,65 @@ TEST_F(SheetAndSpriteTest, GeometryStringsAreParsedStrictly) {
     EXPECT_EQ(p, Vec2(3, -4));
     EXPECT_FALSE(PropertyList::parsePoint("{3,-4,5}", p));
     EXPECT_FALSE(PropertyList::parsePoint("3,4", p));
+}
+
+std::string nested(const std::string& open, const std::string& close, int depth) {
+    std::string text = "<plist>";
+    for (int i = 0; i < depth; ++i) {
+        text += open;
+    }
+    for (int i = 0; i < depth; ++i) {
+        text += close;
+    }
+    return text + "</plist>";
+}
+
+// Files made to exhaust the stack are refused; integers beyond 64 bits read back as written.
+TEST_F(SheetAndSpriteTest, HostilePropertyListsAreRefusedOrReadSafely) {
+    struct Case {
+        const char* what;
+        std::string xml;
+        bool parses;
+    };
+    const int kTooDeep = 200000;
+    const Case cases[] = {
+        {"arrays nested too deep", nested("<array>", "</array>", kTooDeep), false},
+        {"dicts nested too deep", nested("<dict><key>k</key>", "</dict>", kTooDeep), false},
+        {"arrays nested to the limit", nested("<array>", "</array>", PropertyList::kMaxDepth), true},
+        {"arrays one past the limit", nested("<array>", "</array>", PropertyList::kMaxDepth + 1), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlistValue root;
+        std::string error;
+        EXPECT_EQ(PropertyList::parse(c.xml, root, error), c.parses) << error;
+    }
+
+    struct Integer {
+        const char* text;
+        const char* written;
+    };
+    for (Integer c : {Integer{"123", "123"}, Integer{"99999999999999999999", "9223372036854775808"},
+                      Integer{"-99999999999999999999", "-9223372036854775808"},
+                      Integer{"9007199254740993", "9007199254740992"}}) {
+        PlistValue root;
+        std::string error;
+        ASSERT_TRUE(
+            PropertyList::parse(std::string("<plist><integer>") + c.text + "</integer></plist>", root, error))
+            << error;
+        EXPECT_EQ(root.asString(), c.written) << c.text;
+    }
+}
+
+// An input the fuzz program found, kept as it found it: an integer beyond 64 bits.
+TEST_F(SheetAndSpriteTest, APropertyListFoundByFuzzingReadsItsHugeIntegerBack) {
+    PlistValue root;
+    std::string error;
+    std::string xml = fuzzFound("integer-beyond-64-bits.plist");
+    ASSERT_FALSE(xml.empty());
+    ASSERT_TRUE(PropertyList::parse(xml, root, error)) << error;
+    ASSERT_NE(root.find("maxParticles"), nullptr);
+    EXPECT_EQ(root.find("maxParticles")->asString(), "9223372036854775808");
 }
 
 TEST_F(SheetAndSpriteTest, BadSheetsAddWhatIsSoundAndLog) {

@@ -11,13 +11,16 @@
 #include "engine/core/LayerColor.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Touch.h"
+#include "engine/host/HostProvider.h"
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <memory>
 #include <random>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -104,8 +107,10 @@ protected:
         std::ifstream in(file, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    int runWith(TestApplication& app, std::vector<std::string> args) {
+    int runWith(TestApplication& app, std::vector<std::string> args,
+                std::unique_ptr<engine::HostProvider> host = nullptr) {
         AppRunner runner;
+        runner.setHostProvider(std::move(host));
         args.insert(args.end(), {"--headless", "--data", path("data"), "--assets", folder.string()});
         if (!runner.parseArguments(args)) {
             return -1;
@@ -255,6 +260,57 @@ TEST_F(AppRunnerTest, AStopSignalEndsTheRunAtTheNextFrameWithItsOutputs) {
         EXPECT_NE(read(path("data/settings.kv")).find("unflushed"), std::string::npos);
         engine::KeyValueStore::destroyInstance();
     }
+}
+
+/// Host services that count what the runner does with them; the counts outlive the provider, which
+/// the runner owns.
+class CountingHost : public engine::HostProvider {
+public:
+    struct Counts {
+        int starts = 0;
+        int stops = 0;
+        int postedRuns = 0;
+        bool postedOnMainThread = false;
+    };
+    explicit CountingHost(std::shared_ptr<Counts> counts) : counts_(std::move(counts)) {}
+
+    void start(engine::HostPoster poster) override {
+        ++counts_->starts;
+        // A callback from another thread, as the Java side sends them, must reach the main loop.
+        auto counts = counts_;
+        std::thread::id mainThread = std::this_thread::get_id();
+        std::thread([poster, counts, mainThread] {
+            poster([counts, mainThread] {
+                ++counts->postedRuns;
+                counts->postedOnMainThread = std::this_thread::get_id() == mainThread;
+            });
+        }).join();
+    }
+    void writeDump(engine::JsonWriter& writer) const override {
+        writer.beginObject();
+        writer.field("starts", counts_->starts);
+        writer.endObject();
+    }
+    void stop() override { ++counts_->stops; }
+
+private:
+    std::shared_ptr<Counts> counts_;
+};
+
+TEST_F(AppRunnerTest, TheApplicationsHostServicesRunForTheRunAndAreDumped) {
+    auto counts = std::make_shared<CountingHost::Counts>();
+    TestApplication app;
+    std::string out = path("host.json");
+    ASSERT_EQ(runWith(app, {"--frames", "3", "--dump-tree", out}, std::make_unique<CountingHost>(counts)), 0);
+    EXPECT_EQ(counts->starts, 1);
+    EXPECT_EQ(counts->stops, 1);
+    EXPECT_EQ(counts->postedRuns, 1);
+    EXPECT_TRUE(counts->postedOnMainThread);
+    EXPECT_NE(read(out).find("\"host\": {\n      \"starts\": 1\n    }"), std::string::npos) << read(out);
+
+    TestApplication plain;
+    ASSERT_EQ(runWith(plain, {"--frames", "3", "--dump-tree", out}), 0);
+    EXPECT_EQ(read(out).find("\"host\""), std::string::npos) << "no provider, no host section";
 }
 
 TEST_F(AppRunnerTest, FailedLaunchExitsOne) {

@@ -6,6 +6,7 @@
 #include "engine/tilemap/TmxTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 
 using namespace engine;
@@ -99,6 +100,23 @@ TEST_F(TileMapNodeTest, DrawsNothingOutsideTheFrame) {
     map->setPosition(-5000, 0);
     show(map);
     EXPECT_TRUE(drawFrame().empty());
+}
+
+// A layer moved beyond the range of an int (a huge offset in the file, or a node placed there)
+// draws nothing; its visible band is clamped before it becomes tile indices.
+TEST_F(TileMapNodeTest, DrawsNothingWhenMovedBeyondTheIntRange) {
+    const float kNaN = std::numeric_limits<float>::quiet_NaN();
+    const Vec2 positions[] = {{1e30f, 0}, {-1e30f, 0}, {0, 1e30f}, {0, -1e30f}, {kNaN, 0}, {0, kNaN}};
+    for (Vec2 position : positions) {
+        SCOPED_TRACE(testing::Message() << position.x << ", " << position.y);
+        driver.reset(); // one engine at a time: the old driver takes its Director with it
+        driver = std::make_unique<TestDriver>();
+        TileMapNode* map = TileMapNode::create("encoding_csv.tmx");
+        ASSERT_NE(map, nullptr);
+        map->setPosition(position);
+        show(map);
+        EXPECT_TRUE(drawFrame().empty());
+    }
 }
 
 TEST_F(TileMapNodeTest, MissingMapGivesNull) {

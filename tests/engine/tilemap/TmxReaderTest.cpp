@@ -4,9 +4,12 @@
 #include "engine/tilemap/TmxDataDecoder.h"
 #include "engine/tilemap/TmxTestSupport.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
+#include <zlib.h>
 
 using namespace engine;
 
@@ -294,6 +297,135 @@ TEST_F(TmxReaderTest, BrokenFilesGiveNullOrADegradedMapWithOneLogLine) {
     }
 }
 
+std::string base64(const std::vector<uint8_t>& bytes) {
+    const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        size_t n = std::min<size_t>(3, bytes.size() - i);
+        uint32_t chunk = uint32_t(bytes[i]) << 16;
+        chunk |= n > 1 ? uint32_t(bytes[i + 1]) << 8 : 0;
+        chunk |= n > 2 ? uint32_t(bytes[i + 2]) : 0;
+        out += alphabet[(chunk >> 18) & 63];
+        out += alphabet[(chunk >> 12) & 63];
+        out += n > 1 ? alphabet[(chunk >> 6) & 63] : '=';
+        out += n > 2 ? alphabet[chunk & 63] : '=';
+    }
+    return out;
+}
+
+/// A layer of `columns` x `rows` empty cells as base64 zlib: a few kilobytes however large the layer.
+std::string zlibLayer(const std::string& name, int columns, int rows) {
+    std::vector<uint8_t> cells(size_t(columns) * size_t(rows) * 4, 0);
+    uLongf size = compressBound(uLong(cells.size()));
+    std::vector<uint8_t> packed(size);
+    compress(packed.data(), &size, cells.data(), uLong(cells.size()));
+    packed.resize(size);
+    return R"(<layer name=")" + name + R"("><data encoding="base64" compression="zlib">)" + base64(packed) +
+           "</data></layer>";
+}
+
+std::string nestedGroups(int depth, const std::string& inside) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) {
+        text += "<group>";
+    }
+    text += inside;
+    for (int i = 0; i < depth; ++i) {
+        text += "</group>";
+    }
+    return text;
+}
+
+/// `count` layers of a million empty cells, named L1, L2, ...
+std::string millionCellLayers(int count) {
+    std::string text;
+    for (int i = 1; i <= count; ++i) {
+        text += zlibLayer("L" + std::to_string(i), 1000, 1000);
+    }
+    return text;
+}
+
+// Files made to exhaust memory, stack or integer range are refused with one line, before any of it
+// is allocated.
+TEST_F(TmxReaderTest, HostileFilesAreRefusedWithOneLogLine) {
+    const std::string kMillion = R"(width="1000" height="1000" tilewidth="32" tileheight="32")";
+    struct Case {
+        const char* what;
+        std::string text;
+        bool loads;
+    };
+    const Case cases[] = {
+        // columns * rows wraps to -1; the layer, taking the map's size, would reserve 2^64 - 1 cells.
+        {"sides whose product overflows",
+         mapText(R"(width="4294967297" height="4294967295" tilewidth="32" tileheight="32")",
+                 kTileset + R"(<layer name="Road"><data encoding="csv">1</data></layer>)"),
+         false},
+        {"one side beyond the cap",
+         mapText(R"(width="2000000" height="1" tilewidth="32" tileheight="32")", ""), false},
+        {"tileset tile width near the int limit",
+         mapText(kSize,
+                 R"(<tileset firstgid="1" name="g" tilewidth="2147483000" tileheight="32" spacing="1000">
+             <image source="ground.png" width="64" height="64"/></tileset>)"),
+         false},
+        {"tileset spacing near the int limit",
+         mapText(kSize, R"(<tileset firstgid="1" name="g" tilewidth="32" tileheight="32" spacing="2147483000">
+             <image source="ground.png" width="64" height="64"/></tileset>)"),
+         false},
+        {"200000 nested groups", mapText(kSize, nestedGroups(200000, "")), false},
+        {"five layers of a million cells", mapText(kMillion, kTileset + millionCellLayers(5)), false},
+        {"four layers of a million cells", mapText(kMillion, kTileset + millionCellLayers(4)), true},
+        // A picture size near the int limit still derives its columns and tile count.
+        {"huge picture",
+         mapText(kSize, R"(<tileset firstgid="1" name="g" tilewidth="1" tileheight="1" spacing="5">
+             <image source="ground.png" width="2147483647" height="2147483647"/></tileset>)"),
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        long before = Log::problemCount();
+        auto map = TmxReader::parse(c.text, tmxtest::fixtureDir() + "/hostile.tmx");
+        EXPECT_EQ(map != nullptr, c.loads);
+        EXPECT_EQ(Log::problemCount(), before + (c.loads ? 0 : 1));
+    }
+}
+
+// Inputs the fuzz program found, kept as it found them.
+TEST_F(TmxReaderTest, InputsFoundByFuzzingAreRefusedWithOneLogLine) {
+    for (const char* name : {"map-sides-overflow.tmx"}) {
+        SCOPED_TRACE(name);
+        std::optional<std::vector<uint8_t>> bytes =
+            FileUtils::getInstance()->readFile(tmxtest::fixtureDir() + "/fuzz-found/" + name);
+        ASSERT_TRUE(bytes);
+        long before = Log::problemCount();
+        EXPECT_EQ(TmxReader::parse(std::string(bytes->begin(), bytes->end()), "/nowhere/fuzz.tmx"), nullptr);
+        EXPECT_EQ(Log::problemCount(), before + 1);
+    }
+}
+
+TEST_F(TmxReaderTest, GroupsNestedToTheLimitStillLoad) {
+    std::string road = layer(R"(encoding="csv")", "1,2");
+    auto map = TmxReader::parse(mapText(kSize, kTileset + nestedGroups(TmxReader::kMaxGroupDepth, road)),
+                                tmxtest::fixtureDir() + "/deep.tmx");
+    ASSERT_NE(map, nullptr);
+    EXPECT_NE(map->getLayer("Road"), nullptr);
+}
+
+TEST_F(TmxReaderTest, AnOffsetThatIsNotANumberCountsAsZeroWithALogLine) {
+    for (const char* offset : {"nan", "inf", "-inf"}) {
+        SCOPED_TRACE(offset);
+        long before = Log::problemCount();
+        std::string text = mapText(
+            kSize, kTileset + R"(<group offsety=")" + offset + R"(">)" + R"(<layer name="Road" offsetx=")" +
+                       offset + R"(" width="2" height="1"><data encoding="csv">1,2</data></layer>)" +
+                       "</group>");
+        auto map = TmxReader::parse(text, tmxtest::fixtureDir() + "/offsets.tmx");
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->getLayer("Road")->offsetX, 0.0f);
+        EXPECT_EQ(map->getLayer("Road")->offsetY, 0.0f);
+        EXPECT_EQ(Log::problemCount(), before + 2);
+    }
+}
+
 TEST_F(TmxReaderTest, DegradedMapsStillAnswerQueries) {
     auto missingPicture = TmxReader::parse(
         mapText(kSize,
@@ -312,6 +444,55 @@ TEST_F(TmxReaderTest, DegradedMapsStillAnswerQueries) {
         tmxtest::fixtureDir() + "/degraded.tmx");
     ASSERT_NE(duplicate, nullptr);
     EXPECT_EQ(duplicate->getLayer("Road")->gidAt(0, 0), 1u) << "the first layer of a name wins";
+}
+
+TEST_F(TmxReaderTest, WhatTheFileWroteStaysReadableForCheckingTools) {
+    const std::string text = mapText(kSize, kTileset + R"(<layer name="Road" width="2" height="1"><properties>
+                <property name="speed" type="int" value="3"/><property name="label" value="x"/>
+              </properties><data encoding="csv">1,2</data></layer>
+            <layer name="Hidden" width="2" height="1" visible="0"><data encoding="csv">1,1</data></layer>
+            <group name="folder" visible="0">
+              <layer name="InHiddenGroup" width="2" height="1"><data encoding="csv">1,1</data></layer>
+            </group>
+            <layer name="Packed" width="2" height="1"><data encoding="base64">AQAAAAIAAAA=</data></layer>
+            <objectgroup name="set_Box" x="1" y="0">
+              <object name="sized" x="8" y="4" width="16" height="12">
+                <properties><property name="box_id" type="int" value="7"/></properties></object>
+              <object name="bare" x="3" y="5"/>
+            </objectgroup>)");
+    std::string failure = "left over";
+    auto map = TmxReader::parse(text, tmxtest::fixtureDir() + "/tools.tmx", 2.0f, &failure);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(failure, "") << "a map that loads leaves no reason";
+
+    EXPECT_EQ(map->hiddenLayers(), (std::vector<std::string>{"Hidden", "InHiddenGroup"}));
+    ASSERT_EQ(map->layers().size(), 2u);
+    EXPECT_EQ(map->layers()[0].encoding, "csv");
+    EXPECT_EQ(map->layers()[1].encoding, "base64");
+    EXPECT_EQ(map->layers()[1].compression, "");
+    const TmxProperties& roadProperties = map->layers()[0].properties;
+    EXPECT_EQ(roadProperties.declaredType("speed"), "int");
+    EXPECT_EQ(roadProperties.declaredType("label"), "") << "no type attribute: a string";
+    EXPECT_EQ(roadProperties.declaredType("absent"), "");
+
+    const TmxObjectGroup* boxes = map->getObjectGroup("set_Box");
+    ASSERT_NE(boxes, nullptr);
+    ASSERT_EQ(boxes->frames.size(), boxes->objects.size());
+    const TmxObjectFrame& sized = boxes->frames[0];
+    // As written: file pixels, y down, neither the group offset nor the content scale applied.
+    EXPECT_FLOAT_EQ(sized.x, 8.0f);
+    EXPECT_FLOAT_EQ(sized.y, 4.0f);
+    EXPECT_FLOAT_EQ(sized.width, 16.0f);
+    EXPECT_FLOAT_EQ(sized.height, 12.0f);
+    EXPECT_TRUE(sized.hasWidth && sized.hasHeight);
+    EXPECT_FLOAT_EQ(boxes->objects[0].getFloat("width"), 8.0f) << "the game's view stays in points";
+    EXPECT_EQ(boxes->objects[0].declaredType("box_id"), "int") << "an object keeps its custom types";
+    EXPECT_FALSE(boxes->frames[1].hasWidth || boxes->frames[1].hasHeight);
+    EXPECT_FLOAT_EQ(boxes->frames[1].y, 5.0f);
+
+    const std::string refused = R"(<map orientation="isometric" )" + kSize + "></map>";
+    EXPECT_EQ(TmxReader::parse(refused, tmxtest::fixtureDir() + "/refused.tmx", 1.0f, &failure), nullptr);
+    EXPECT_NE(failure.find("orthogonal only"), std::string::npos) << failure;
 }
 
 TEST_F(TmxReaderTest, MissingFileLogsOnceAndGivesNull) {

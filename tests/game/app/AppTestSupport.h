@@ -5,10 +5,10 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/ScratchFolder.h"
-#include "engine/host/HostServices.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "game/data/SqlHelper.h"
+#include "game/host/HostServices.h"
 #include "game/scenes/shop/InAppPurchaseManager.h"
 
 #include <memory>
@@ -19,19 +19,19 @@
 /// fresh save), a settings store there, a recording host with `settings`.
 class AppServices {
 public:
-    explicit AppServices(engine::DeploymentSettings settings = testSettings()) {
+    explicit AppServices(DeploymentSettings settings = testSettings()) {
         resetSingletons();
         engine::FileUtils* files = engine::FileUtils::getInstance();
         files->setAssetRoot(FENNARU_TEST_ASSET_DIR);
         files->setWritablePath(scratch.path());
         engine::KeyValueStore::getInstance()->setFilePath(scratch / engine::KeyValueStore::kFileName);
-        engine::HostServices::setInstance(std::make_unique<engine::HostServices>(settings, nullptr));
+        HostServices::setInstance(std::make_unique<HostServices>(settings, nullptr));
     }
     ~AppServices() { resetSingletons(); }
 
     /// Deployment values a test can recognise: "ach-N" and "board-N" identifiers.
-    static engine::DeploymentSettings testSettings() {
-        engine::DeploymentSettings settings;
+    static DeploymentSettings testSettings() {
+        DeploymentSettings settings;
         for (size_t i = 0; i < settings.achievementIds.size(); ++i) {
             settings.achievementIds[i] = "ach-" + std::to_string(i);
         }
@@ -40,7 +40,7 @@ public:
         return settings;
     }
 
-    static engine::HostJournal& journal() { return engine::HostServices::getInstance()->journal(); }
+    static engine::HostJournal& journal() { return HostServices::getInstance()->journal(); }
 
     /// The arguments of every call to `method`, in order.
     static std::vector<std::vector<std::string>> argsOf(const std::string& method) {
@@ -61,7 +61,7 @@ private:
         engine::AudioEngine::destroyInstance();
         engine::SpriteFrameCache::destroyInstance();
         engine::TextureCache::destroyInstance();
-        engine::HostServices::destroyInstance();
+        HostServices::destroyInstance();
         engine::DumpSections::clear();
         engine::FileUtils::destroyInstance();
     }

@@ -44,7 +44,7 @@ TEST(GameCenter, AchievementsUnlockFrom100AndScoresGoOnlyToBoardsWithAnIdentifie
 }
 
 TEST(GameCenter, AnAchievementWithoutAnIdentifierPostsNothing) {
-    engine::DeploymentSettings settings; // every identifier empty
+    DeploymentSettings settings; // every identifier empty
     AppServices services(settings);
     GameCenter::postAchievement(ACHIEVEMENT_WORLD_CLEAR, 100);
     GameCenter::postScore(LEADERBOARD_LEVEL, 3.0f);
@@ -53,7 +53,7 @@ TEST(GameCenter, AnAchievementWithoutAnIdentifierPostsNothing) {
 }
 
 TEST(GameCenter, SignInAndTheScoresViewAnswerWhatTheHostSaysAndFalseWithoutIt) {
-    engine::DeploymentSettings settings = AppServices::testSettings();
+    DeploymentSettings settings = AppServices::testSettings();
     settings.desktopSignedIn = true;
     settings.desktopScoresAnswer = true;
     {
@@ -63,7 +63,7 @@ TEST(GameCenter, SignInAndTheScoresViewAnswerWhatTheHostSaysAndFalseWithoutIt) {
         GameCenter::login();
         EXPECT_EQ(AppServices::journal().callsTo("login").size(), 1u);
 
-        auto& bridge = engine::HostServices::getInstance()->desktopBridge();
+        auto& bridge = HostServices::getInstance()->desktopBridge();
         bridge.removeHandler(settings.hostActivityClass, "isSignIn", "()Z");
         bridge.removeHandler(settings.hostActivityClass, "showScores", "()Z");
         EXPECT_FALSE(GameCenter::isSignIn());
@@ -76,8 +76,8 @@ class UploadTest : public ::testing::Test {
 protected:
     explicit UploadTest(bool signedIn = true) : services(settingsFor(signedIn)) {}
 
-    static engine::DeploymentSettings settingsFor(bool signedIn) {
-        engine::DeploymentSettings settings = AppServices::testSettings();
+    static DeploymentSettings settingsFor(bool signedIn) {
+        DeploymentSettings settings = AppServices::testSettings();
         settings.desktopSignedIn = signedIn;
         return settings;
     }

@@ -82,6 +82,9 @@ TEST(LocalizedStringSplit, PiecesBetweenDelimitersAreTrimmedAndEmptyRunsGiveNoPi
         SCOPED_TRACE(c.text);
         EXPECT_EQ(split(c.text, c.delimiters), c.pieces);
     }
+    // A long run of delimiters around a few pieces (its time is in bench_data).
+    std::string run(1 << 20, ';');
+    EXPECT_EQ(split(run + "a" + run + "b=c" + run, ";"), (std::list<std::string>{"a", "b=c"}));
     EXPECT_EQ(trim("\"'x'\"", kLocalizedTrimCharacters), "x");
     EXPECT_EQ(trim(" \t ", kLocalizedTrimCharacters), "");
     EXPECT_EQ(trim("abcba", "a"), "bcb");

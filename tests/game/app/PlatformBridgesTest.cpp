@@ -1,9 +1,9 @@
 #include "AppTestSupport.h"
-#include "engine/host/RecordingHost.h"
 #include "game/app/AppVersion.h"
 #include "game/app/GoogleAnalytics.h"
 #include "game/app/SocialShare.h"
 #include "game/app/WebLauncherManager.h"
+#include "game/host/RecordingHost.h"
 #include "game/scenes/shop/AdManager.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +51,7 @@ TEST(GoogleAnalytics, EventsTakeCategoryActionAndLabelFromTheirTables) {
 
 TEST(WebLauncherManager, EveryPageKindOpensItsAddressAndOthersTheStorePage) {
     AppServices services;
-    const auto& pages = engine::HostServices::getInstance()->settings().webPages;
+    const auto& pages = HostServices::getInstance()->settings().webPages;
     for (int type : {0, 1, 2, 5, 7, 8, 100, -1}) {
         WebLauncherManager::show(static_cast<WebLauncherType>(type));
     }
@@ -64,11 +64,11 @@ TEST(WebLauncherManager, EveryPageKindOpensItsAddressAndOthersTheStorePage) {
 
 TEST(AppVersion, TheHostReportsTheBuildsVersionAndNothingWithoutTheMethod) {
     AppServices services;
-    EXPECT_EQ(AppVersion::getAppVersion(), engine::RecordingHost::appVersion());
+    EXPECT_EQ(AppVersion::getAppVersion(), RecordingHost::appVersion());
     EXPECT_FALSE(AppVersion::getAppVersion().empty());
-    const auto& settings = engine::HostServices::getInstance()->settings();
-    engine::HostServices::getInstance()->desktopBridge().removeHandler(
-        settings.hostActivityClass, "getAppVersion", "()Ljava/lang/String;");
+    const auto& settings = HostServices::getInstance()->settings();
+    HostServices::getInstance()->desktopBridge().removeHandler(settings.hostActivityClass, "getAppVersion",
+                                                               "()Ljava/lang/String;");
     EXPECT_EQ(AppVersion::getAppVersion(), "");
 }
 

@@ -13,8 +13,9 @@
 
 namespace {
 
-/// The heroine's level each dungeon is balanced for (the rare dungeon takes the last).
-constexpr int kBalanceLevels[] = {11, 36, 68, 100, 140, 192, 192};
+/// The heroine's level each dungeon is balanced for (the rare dungeon takes the last): the first
+/// dungeon is played by a new player at level 1.
+constexpr int kBalanceLevels[] = {1, 36, 68, 100, 140, 192, 192};
 /// Ten minutes of play is far more than any stage needs.
 constexpr int kMaxFrames = 60 * 60 * 10;
 
@@ -72,9 +73,8 @@ protected:
 /// drowns fighting under water in dungeon 2) before the exit. Each is mended in the content or in the
 /// battle numbers, then taken off this list.
 const std::set<std::pair<int, int>> kNotFinishedYet = {
-    {1, 2}, {1, 5}, {2, 1}, {2, 2}, {2, 3}, {2, 4}, {2, 5}, {3, 1}, {3, 2}, {3, 3},
-    {3, 4}, {3, 5}, {4, 1}, {4, 2}, {4, 3}, {4, 4}, {4, 5}, {5, 1}, {5, 2}, {5, 3},
-    {5, 4}, {5, 5}, {6, 1}, {6, 2}, {6, 3}, {6, 4}, {6, 5}, {7, 7},
+    {2, 1}, {2, 2}, {2, 3}, {2, 4}, {2, 5}, {3, 1}, {3, 2}, {3, 3}, {3, 4}, {3, 5}, {4, 1}, {4, 2}, {4, 3},
+    {4, 4}, {4, 5}, {5, 1}, {5, 2}, {5, 3}, {5, 4}, {5, 5}, {6, 1}, {6, 2}, {6, 3}, {6, 4}, {6, 5}, {7, 7},
 };
 
 TEST_F(WholeStageTest, EveryStageOfWorldOneCanBeWalkedToItsExit) {

@@ -12,7 +12,6 @@
 #include "engine/core/actions/DelayTime.h"
 #include "engine/core/actions/MoveTo.h"
 #include "engine/core/actions/Sequence.h"
-#include "engine/host/HostServices.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
@@ -29,6 +28,7 @@
 #include "game/app/WebLauncherManager.h"
 #include "game/data/StageClearController.h"
 #include "game/data/UserDataController.h"
+#include "game/host/HostServices.h"
 #include "game/scenes/collection/PicturebookSelectScene.h"
 #include "game/scenes/flow/DungeonSelectScene.h"
 #include "game/scenes/flow/PrepareScene.h"
@@ -231,7 +231,7 @@ void TitleScene::addMenuRow(float rowY, float side) {
 void TitleScene::addCreditLine() {
     const engine::Size win = UiSupport::winSize();
     const float p = UiSupport::layoutFactor();
-    const std::string& credit = engine::HostServices::getInstance()->settings().creditText;
+    const std::string& credit = HostServices::getInstance()->settings().creditText;
     if (auto* label = engine::Label::createWithTTF(credit, UiSupport::kFont, kCreditSize * p)) {
         label->setName("creditLine");
         label->setAnchorPoint({0.5f, 0.0f});

@@ -1,7 +1,7 @@
 #include "game/scenes/shop/AdManager.h"
 
-#include "engine/host/HostServices.h"
-#include "engine/host/JavaMethods.h"
+#include "game/host/HostServices.h"
+#include "game/host/JavaMethods.h"
 
 AdManager* AdManager::getInstance() {
     static AdManager* instance = new AdManager(); // never destroyed, like the process's other services
@@ -9,8 +9,8 @@ AdManager* AdManager::getInstance() {
 }
 
 void AdManager::hiddenBannerAdfuri() {
-    engine::HostServices* host = engine::HostServices::getInstance();
-    const engine::JavaMethod& method = engine::java_methods::kHideAdView;
+    HostServices* host = HostServices::getInstance();
+    const engine::JavaMethod& method = java_methods::kHideAdView;
     host->javaBridge().callStaticVoid(host->settings().bannerClass, method.name, method.signature);
 }
 

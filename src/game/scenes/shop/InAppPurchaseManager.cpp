@@ -1,6 +1,6 @@
 #include "game/scenes/shop/InAppPurchaseManager.h"
 
-#include "engine/host/HostServices.h"
+#include "game/host/HostServices.h"
 
 namespace {
 
@@ -25,8 +25,8 @@ void InAppPurchaseManager::destroyInstance() {
 }
 
 InAppPurchaseManager::InAppPurchaseManager() {
-    engine::HostServices* host = engine::HostServices::getInstance();
-    const engine::DeploymentSettings& settings = host->settings();
+    HostServices* host = HostServices::getInstance();
+    const DeploymentSettings& settings = host->settings();
     plugin_ = host->loadStorePlugin(settings.storePluginName);
     if (!plugin_) {
         return;

@@ -1,9 +1,9 @@
 #include "game/scenes/side/EventCheckManager.h"
 
 #include "engine/core/Log.h"
-#include "engine/host/HostServices.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/Url.h"
+#include "game/host/HostServices.h"
 #include "game/scenes/side/EventCheckDelegate.h"
 
 #include <cctype>
@@ -15,7 +15,7 @@ std::shared_ptr<EventCheckManager> EventCheckManager::create() {
 
 void EventCheckManager::getEventId() {
     engine::HttpClient* client = engine::HttpClient::getInstance();
-    const std::string& base = engine::HostServices::getInstance()->settings().eventServerUrl;
+    const std::string& base = HostServices::getInstance()->settings().eventServerUrl;
     if (!client || base.empty()) {
         ENGINE_LOG_INFO("event", "no event server: no event is asked for");
         return;

@@ -57,7 +57,7 @@ TEST_F(EventBannerTest, AnEventSlidesTheBannerInAndATouchOpensItsPage) {
         EXPECT_EQ(effects().back(), "click.mp3");
         const auto pages = AppServices::argsOf("showWeb");
         ASSERT_EQ(pages.size(), 1u);
-        EXPECT_EQ(pages[0][0], engine::HostServices::getInstance()->settings().webPages[5]);
+        EXPECT_EQ(pages[0][0], HostServices::getInstance()->settings().webPages[5]);
     }
 }
 
@@ -98,8 +98,8 @@ TEST(EventCheckManagerNumber, TheBodyIsReadAsADecimalIntLikeStrtol) {
 
 class NoEventServerTest : public FlowTest {
 protected:
-    static engine::DeploymentSettings withoutServer() {
-        engine::DeploymentSettings settings = AppServices::testSettings();
+    static DeploymentSettings withoutServer() {
+        DeploymentSettings settings = AppServices::testSettings();
         settings.eventServerUrl.clear();
         return settings;
     }

@@ -29,7 +29,7 @@ protected:
     static constexpr const char* kEventUrl = "https://example.invalid/quimbelevent.html";
 
     explicit FlowTest(engine::Size frame = {640.0f, 1136.0f},
-                      engine::DeploymentSettings settings = AppServices::testSettings())
+                      DeploymentSettings settings = AppServices::testSettings())
         : services(settings), driver(frame) {
         engine::Clock::destroyInstance();
         engine::Clock::getInstance()->setStartUnixSeconds(kNow);

@@ -186,8 +186,8 @@ TEST_F(TitleSceneTest, EveryMenuButtonClicksFirstAndOpensItsScreen) {
 
 class SignedInTitleTest : public TitleSceneTest {
 protected:
-    static engine::DeploymentSettings signedIn() {
-        engine::DeploymentSettings settings = AppServices::testSettings();
+    static DeploymentSettings signedIn() {
+        DeploymentSettings settings = AppServices::testSettings();
         settings.desktopSignedIn = true;
         return settings;
     }

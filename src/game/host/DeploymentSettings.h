@@ -1,14 +1,14 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
-
-namespace engine {
 
 /// The values that differ per deployment: service ids, web addresses, ad spots, Java class paths,
 /// the store plugin and its key, server addresses, and the desktop stand-ins' switches. Read from one
-/// JSON file (config/deployment.json by default; see deployment.sample.json and DEPLOYMENT.md beside
-/// this header). Defaults are empty or placeholders under example.invalid: nothing real is built in.
+/// JSON file through the engine's JsonSettings (config/deployment.json by default; see
+/// deployment.sample.json and DEPLOYMENT.md beside this header). Defaults are empty or placeholders
+/// under example.invalid: nothing real is built in.
 struct DeploymentSettings {
     static constexpr size_t kAchievementCount = 13;
     static constexpr size_t kLeaderboardCount = 4;
@@ -63,5 +63,3 @@ struct DeploymentSettings {
     /// The settings as the file format writes them (round-trips through fromJsonText).
     std::string toJsonText() const;
 };
-
-} // namespace engine

@@ -1,15 +1,13 @@
 #pragma once
 
-#include "engine/host/DeploymentSettings.h"
 #include "engine/host/DesktopJavaBridge.h"
+#include "game/host/DeploymentSettings.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
-namespace engine {
-
-/// The host activity's methods on a desktop, installed as handlers of a DesktopJavaBridge: game
+/// The host activity's methods on a desktop, installed as handlers of a engine::DesktopJavaBridge: game
 /// services (login, sign-in state and the scores view from the settings, posts recorded), analytics,
 /// sharing, web pages, the app version and the network status. Everything is recorded in the
 /// bridge's journal; nothing leaves the machine. The network check stays "method missing" (so false)
@@ -19,7 +17,7 @@ public:
     /// Starts a program from an argument vector (never a shell); true when it started.
     using BrowserLauncher = std::function<bool(const std::vector<std::string>& argv)>;
 
-    RecordingHost(DesktopJavaBridge& bridge, const DeploymentSettings& settings);
+    RecordingHost(engine::DesktopJavaBridge& bridge, const DeploymentSettings& settings);
 
     /// Replaces how a browser is started (tests); the default spawns "xdg-open <address>".
     void setBrowserLauncher(BrowserLauncher launcher) { launcher_ = std::move(launcher); }
@@ -36,13 +34,11 @@ public:
 
 private:
     void install();
-    void noteShare(const std::vector<JavaArg>& args);
+    void noteShare(const std::vector<engine::JavaArg>& args);
 
-    DesktopJavaBridge& bridge_;
+    engine::DesktopJavaBridge& bridge_;
     DeploymentSettings settings_;
     BrowserLauncher launcher_;
     std::string shareNotesFile_;
     std::vector<std::string> pagesShown_;
 };
-
-} // namespace engine

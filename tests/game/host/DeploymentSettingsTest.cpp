@@ -1,17 +1,18 @@
 // The deployment settings file: defaults, a full round trip, and every kind of bad input falling
 // back key by key with a log line.
-#include "engine/host/DeploymentSettings.h"
+#include "game/host/DeploymentSettings.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/ScratchFolder.h"
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 #include <vector>
 
-using engine::DeploymentSettings;
 using engine::Log;
 
 namespace {
@@ -172,6 +173,11 @@ TEST(DeploymentSettings, BadInputFallsBackKeyByKeyWithALogLine) {
          }},
         {"a long list", R"({"store": {"productIds": ["p0","p1","p2","p3","p4","p5","p6"]}})", 1,
          [&](const DeploymentSettings& s) { EXPECT_EQ(s.productIds[5], "p5"); }},
+        // Valid JSON whose number no double holds: the reader throws out_of_range, not parse_error.
+        {"a number beyond a double", R"({"creditText": "x", "store": {"appKey": 1e999}})", 1,
+         [&](const DeploymentSettings& s) { EXPECT_EQ(s.creditText, "") << "the whole file falls back"; }},
+        {"a negative number beyond a double", R"([-1e999])", 1,
+         [&](const DeploymentSettings& s) { EXPECT_EQ(s.storeAppKey, d.storeAppKey); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -182,8 +188,21 @@ TEST(DeploymentSettings, BadInputFallsBackKeyByKeyWithALogLine) {
     }
 }
 
+// An input the fuzz program found, kept as it found it: a number beyond a double in a list.
+TEST(DeploymentSettings, AFileFoundByFuzzingFallsBackToTheDefaultsWithOneLine) {
+    std::ifstream file(std::string(FENNARU_TEST_SOURCE_DIR) +
+                           "/tests/game/host/fuzz-found/number-beyond-double.json",
+                       std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty());
+    long problems = Log::problemCount();
+    DeploymentSettings settings = DeploymentSettings::fromJsonText(text);
+    EXPECT_EQ(Log::problemCount() - problems, 1);
+    EXPECT_EQ(settings.toJsonText(), DeploymentSettings().toJsonText());
+}
+
 TEST(DeploymentSettings, TheSampleFileReadsCleanly) {
-    std::string path = std::string(FENNARU_TEST_SOURCE_DIR) + "/src/engine/host/deployment.sample.json";
+    std::string path = std::string(FENNARU_TEST_SOURCE_DIR) + "/src/game/host/deployment.sample.json";
     std::string text = ScratchFolder::read(path);
     ASSERT_FALSE(text.empty()) << path;
     long problems = Log::problemCount();

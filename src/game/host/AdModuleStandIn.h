@@ -1,11 +1,9 @@
 #pragma once
 
-#include "engine/host/DeploymentSettings.h"
 #include "engine/host/DesktopJavaBridge.h"
+#include "game/host/DeploymentSettings.h"
 
 #include <string>
-
-namespace engine {
 
 /// The ad network's Java classes on a desktop, installed as bridge handlers: a banner (create, show,
 /// hide, pause, resume kept as flags), a rewarded video (create; show answers a configured bool,
@@ -13,7 +11,7 @@ namespace engine {
 /// ever shown. Main thread only, except simulateRewardCompleted.
 class AdModuleStandIn {
 public:
-    AdModuleStandIn(DesktopJavaBridge& bridge, const DeploymentSettings& settings);
+    AdModuleStandIn(engine::DesktopJavaBridge& bridge, const DeploymentSettings& settings);
 
     bool bannerCreated() const { return bannerCreated_; }
     bool bannerVisible() const { return bannerVisible_; }
@@ -35,7 +33,7 @@ public:
 private:
     void install();
 
-    DesktopJavaBridge& bridge_;
+    engine::DesktopJavaBridge& bridge_;
     DeploymentSettings settings_;
     bool bannerCreated_ = false;
     bool bannerVisible_ = false;
@@ -47,5 +45,3 @@ private:
     std::string bannerSpot_;
     std::string movieSpot_;
 };
-
-} // namespace engine

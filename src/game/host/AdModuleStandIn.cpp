@@ -1,30 +1,28 @@
-#include "engine/host/AdModuleStandIn.h"
+#include "game/host/AdModuleStandIn.h"
 
-#include "engine/host/JavaMethods.h"
+#include "game/host/JavaMethods.h"
 
 #include <thread>
 
-namespace engine {
-
 namespace {
 
-using Answer = DesktopJavaBridge::Answer;
+using Answer = engine::DesktopJavaBridge::Answer;
 
-std::string firstText(const std::vector<JavaArg>& args) {
-    return args.empty() ? std::string() : DesktopJavaBridge::argumentText(args[0]);
+std::string firstText(const std::vector<engine::JavaArg>& args) {
+    return args.empty() ? std::string() : engine::DesktopJavaBridge::argumentText(args[0]);
 }
 
 } // namespace
 
-AdModuleStandIn::AdModuleStandIn(DesktopJavaBridge& bridge, const DeploymentSettings& settings)
+AdModuleStandIn::AdModuleStandIn(engine::DesktopJavaBridge& bridge, const DeploymentSettings& settings)
     : bridge_(bridge), settings_(settings) {
     install();
 }
 
 void AdModuleStandIn::install() {
     namespace m = java_methods;
-    auto on = [&](const std::string& classPath, const JavaMethod& method,
-                  DesktopJavaBridge::Handler handler) {
+    auto on = [&](const std::string& classPath, const engine::JavaMethod& method,
+                  engine::DesktopJavaBridge::Handler handler) {
         bridge_.setHandler(classPath, method.name, method.signature, std::move(handler));
     };
     const std::string& banner = settings_.bannerClass;
@@ -70,9 +68,7 @@ void AdModuleStandIn::install() {
 }
 
 void AdModuleStandIn::simulateRewardCompleted() {
-    const JavaMethod& completed = java_methods::kVideoCompletedCallback;
+    const engine::JavaMethod& completed = java_methods::kVideoCompletedCallback;
     std::string classPath = settings_.rewardedClass;
     std::thread([&] { bridge_.invokeNative(classPath, completed.name, completed.signature); }).join();
 }
-
-} // namespace engine

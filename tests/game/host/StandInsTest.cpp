@@ -5,8 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/ScratchFolder.h"
 #include "engine/core/TaskQueue.h"
-#include "engine/host/HostServices.h"
-#include "engine/host/JavaMethods.h"
+#include "game/host/HostServices.h"
+#include "game/host/JavaMethods.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -16,7 +16,7 @@
 #include <vector>
 
 using namespace engine;
-namespace m = engine::java_methods;
+namespace m = java_methods;
 
 namespace {
 

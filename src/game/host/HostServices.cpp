@@ -1,10 +1,8 @@
-#include "engine/host/HostServices.h"
+#include "game/host/HostServices.h"
 
 #include "engine/core/InstanceSlot.h"
 #include "engine/core/JsonWriter.h"
 #include "engine/core/Log.h"
-
-namespace engine {
 
 namespace {
 
@@ -12,12 +10,12 @@ constexpr const char* kTag = "host";
 
 } // namespace
 
-HostServices::HostServices(const DeploymentSettings& settings, HostPoster poster)
+HostServices::HostServices(const DeploymentSettings& settings, engine::HostPoster poster)
     : settings_(settings), bridge_(journal_, poster), host_(bridge_, settings_), ads_(bridge_, settings_),
       store_(journal_, poster) {}
 
 HostServices* HostServices::getInstance() {
-    auto& slot = instanceSlot<HostServices>();
+    auto& slot = engine::instanceSlot<HostServices>();
     if (!slot) {
         slot = std::make_unique<HostServices>(DeploymentSettings(), nullptr);
     }
@@ -25,27 +23,28 @@ HostServices* HostServices::getInstance() {
 }
 
 void HostServices::setInstance(std::unique_ptr<HostServices> services) {
-    instanceSlot<HostServices>() = std::move(services);
+    engine::instanceSlot<HostServices>() = std::move(services);
 }
 
 void HostServices::destroyInstance() {
-    instanceSlot<HostServices>().reset();
+    engine::instanceSlot<HostServices>().reset();
 }
 
-StorePlugin* HostServices::loadStorePlugin(const std::string& name) {
-    journal_.append(HostCall{"store", "loadPlugin", "", {name}, name == RecordingStorePlugin::kPluginName});
-    if (name == RecordingStorePlugin::kPluginName) {
+engine::StorePlugin* HostServices::loadStorePlugin(const std::string& name) {
+    journal_.append(engine::HostCall{
+        "store", "loadPlugin", "", {name}, name == engine::RecordingStorePlugin::kPluginName});
+    if (name == engine::RecordingStorePlugin::kPluginName) {
         return &store_;
     }
     ENGINE_LOG_INFO(kTag, "no store plugin named \"%s\"; the store is off", name.c_str());
     return nullptr;
 }
 
-void HostServices::writeDump(JsonWriter& writer) const {
+void HostServices::writeDump(engine::JsonWriter& writer) const {
     writer.beginObject();
     writer.key("calls");
     writer.beginArray();
-    for (const HostCall& call : journal_.calls()) {
+    for (const engine::HostCall& call : journal_.calls()) {
         writer.beginObject();
         writer.field("target", call.target);
         writer.field("method", call.method);
@@ -70,5 +69,3 @@ void HostServices::writeDump(JsonWriter& writer) const {
     writer.endObject();
     writer.endObject();
 }
-
-} // namespace engine

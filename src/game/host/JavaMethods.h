@@ -1,16 +1,12 @@
 #pragma once
 
-namespace engine {
-
-/// A static Java method as the bridge looks it up: name and JNI signature.
-struct JavaMethod {
-    const char* name;
-    const char* signature;
-};
+#include "engine/host/JavaBridge.h"
 
 /// The Java methods the game calls, kept here for a later device port. Class paths are deployment
-/// settings (DeploymentSettings::javaClasses).
+/// settings (DeploymentSettings, the javaClasses keys).
 namespace java_methods {
+
+using engine::JavaMethod;
 
 // The host activity.
 inline constexpr JavaMethod kLogin{"login", "()V"};
@@ -43,5 +39,3 @@ inline constexpr JavaMethod kCreateInterstitial{"createInterstitial", "(Ljava/la
 inline constexpr JavaMethod kShowInterstitialView{"showInterstitialView", "()V"};
 
 } // namespace java_methods
-
-} // namespace engine

@@ -1,7 +1,7 @@
-#include "engine/host/RecordingHost.h"
+#include "game/host/RecordingHost.h"
 
 #include "engine/core/Log.h"
-#include "engine/host/JavaMethods.h"
+#include "game/host/JavaMethods.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,16 +11,14 @@
 
 extern char** environ;
 
-#ifndef ENGINE_HOST_APP_VERSION
-#define ENGINE_HOST_APP_VERSION "0.0.0"
+#ifndef FENNARU_APP_VERSION
+#define FENNARU_APP_VERSION "0.0.0"
 #endif
-
-namespace engine {
 
 namespace {
 
 constexpr const char* kTag = "host";
-using Answer = DesktopJavaBridge::Answer;
+using Answer = engine::DesktopJavaBridge::Answer;
 
 bool spawnWithoutShell(const std::vector<std::string>& argv) {
     std::vector<char*> args;
@@ -42,10 +40,10 @@ bool spawnWithoutShell(const std::vector<std::string>& argv) {
 } // namespace
 
 const char* RecordingHost::appVersion() {
-    return ENGINE_HOST_APP_VERSION;
+    return FENNARU_APP_VERSION;
 }
 
-RecordingHost::RecordingHost(DesktopJavaBridge& bridge, const DeploymentSettings& settings)
+RecordingHost::RecordingHost(engine::DesktopJavaBridge& bridge, const DeploymentSettings& settings)
     : bridge_(bridge), settings_(settings), launcher_(&spawnWithoutShell) {
     install();
 }
@@ -59,7 +57,7 @@ bool RecordingHost::mayOpenInBrowser(const std::string& url) const {
            url == settings_.shareLinkIosOther || url == settings_.shareLinkAndroid;
 }
 
-void RecordingHost::noteShare(const std::vector<JavaArg>& args) {
+void RecordingHost::noteShare(const std::vector<engine::JavaArg>& args) {
     if (shareNotesFile_.empty()) {
         return;
     }
@@ -69,8 +67,8 @@ void RecordingHost::noteShare(const std::vector<JavaArg>& args) {
         return;
     }
     std::string line;
-    for (const JavaArg& arg : args) {
-        line += (line.empty() ? "" : "\t") + DesktopJavaBridge::argumentText(arg);
+    for (const engine::JavaArg& arg : args) {
+        line += (line.empty() ? "" : "\t") + engine::DesktopJavaBridge::argumentText(arg);
     }
     line += "\n";
     std::fwrite(line.data(), 1, line.size(), file);
@@ -80,10 +78,10 @@ void RecordingHost::noteShare(const std::vector<JavaArg>& args) {
 void RecordingHost::install() {
     namespace m = java_methods;
     const std::string& host = settings_.hostActivityClass;
-    auto set = [&](const JavaMethod& method, DesktopJavaBridge::Handler handler) {
+    auto set = [&](const engine::JavaMethod& method, engine::DesktopJavaBridge::Handler handler) {
         bridge_.setHandler(host, method.name, method.signature, std::move(handler));
     };
-    auto record = [](const std::vector<JavaArg>&) { return Answer{}; };
+    auto record = [](const std::vector<engine::JavaArg>&) { return Answer{}; };
 
     // Game services: the journal holds the posts.
     set(m::kLogin, record);
@@ -106,8 +104,8 @@ void RecordingHost::install() {
         return Answer{};
     });
     // Web pages.
-    set(m::kShowWeb, [this](const std::vector<JavaArg>& args) {
-        std::string url = args.empty() ? std::string() : DesktopJavaBridge::argumentText(args[0]);
+    set(m::kShowWeb, [this](const std::vector<engine::JavaArg>& args) {
+        std::string url = args.empty() ? std::string() : engine::DesktopJavaBridge::argumentText(args[0]);
         pagesShown_.push_back(url);
         if (mayOpenInBrowser(url) && launcher_) {
             launcher_({"xdg-open", url});
@@ -119,5 +117,3 @@ void RecordingHost::install() {
         set(m::kIsNetworkConected, [](const auto&) { return Answer{true, ""}; });
     }
 }
-
-} // namespace engine
