@@ -8,7 +8,6 @@
 #include "engine/core/actions/RepeatForever.h"
 #include "engine/core/actions/ScaleTo.h"
 #include "engine/core/actions/Sequence.h"
-#include "engine/host/HostServices.h"
 #include "engine/render/Animate.h"
 #include "engine/render/Animation.h"
 #include "engine/render/DrawNode.h"
@@ -33,6 +32,7 @@
 #include "game/data/SeriesController.h"
 #include "game/data/SkillController.h"
 #include "game/data/UserDataController.h"
+#include "game/host/HostServices.h"
 #include "game/scenes/collection/CollectionPictures.h"
 #include "game/scenes/collection/ItemCollectionViewLayer.h"
 #include "game/scenes/collection/SmithPopupLayer.h"
@@ -585,7 +585,7 @@ std::string ItemDetailPopupLayer::buildShareMessage() const {
     }
     const std::string message =
         engine::TemplateFiller::fill(LocalizedString("SOCIALSHARE_DETAIL_MESSAGE", ""), {namePart});
-    const engine::DeploymentSettings& settings = engine::HostServices::getInstance()->settings();
+    const DeploymentSettings& settings = HostServices::getInstance()->settings();
     const std::string& ios =
         UiSupport::isJapanese() ? settings.shareLinkIosJapan : settings.shareLinkIosOther;
     return engine::formatString("%s\niOS:%s\nAndroid:%s", message.c_str(), ios.c_str(),

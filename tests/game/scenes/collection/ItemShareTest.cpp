@@ -1,13 +1,13 @@
 // The share button on the headless renderer, whose captures succeed.
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
-#include "engine/host/HostServices.h"
 #include "engine/render/HeadlessPlatform.h"
 #include "engine/render/ScreenCapture.h"
 #include "game/app/AppTestSupport.h"
 #include "game/app/GameApplication.h"
 #include "game/data/ArtsController.h"
 #include "game/data/UserDataController.h"
+#include "game/host/HostServices.h"
 #include "game/scenes/collection/ItemDetailPopupLayer.h"
 #include "game/scenes/flow/PrepareScene.h"
 #include "game/talk/TalkTestSupport.h"
@@ -68,9 +68,7 @@ protected:
         return nullptr;
     }
 
-    size_t posts() {
-        return engine::HostServices::getInstance()->journal().callsTo("postWithImageSize").size();
-    }
+    size_t posts() { return HostServices::getInstance()->journal().callsTo("postWithImageSize").size(); }
 
     AppServices services;
     GameApplication app;
@@ -98,8 +96,7 @@ TEST_F(ItemShareTest, ThePostGoesOutWithTheTextTakenAtTheTapEvenAfterAnEquipRepl
     finishCapture();
     EXPECT_EQ(UserDataController::getUserData().outfitArtsId, 1);
     ASSERT_EQ(posts(), before + 1);
-    const engine::HostCall call =
-        engine::HostServices::getInstance()->journal().callsTo("postWithImageSize").back();
+    const engine::HostCall call = HostServices::getInstance()->journal().callsTo("postWithImageSize").back();
     ASSERT_GE(call.args.size(), 6u);
     EXPECT_EQ(call.args[0], message);
     EXPECT_NE(call.args[1].find(ItemDetailPopupLayer::kShareFile), std::string::npos);
