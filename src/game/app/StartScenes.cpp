@@ -6,6 +6,9 @@
 #include "game/app/GameApplication.h"
 #include "game/app/LocalizedString.h"
 #include "game/data/StageClearController.h"
+#include "game/scenes/collection/BoardCollectionViewLayer.h"
+#include "game/scenes/collection/PicturebookSelectScene.h"
+#include "game/scenes/collection/SeriesSelectScene.h"
 #include "game/scenes/flow/PrepareScene.h"
 #include "game/scenes/flow/RareStageLayer.h"
 #include "game/scenes/flow/ResultScene.h"
@@ -65,6 +68,9 @@ const std::vector<StartSceneEntry>& table() {
              return EndingScene::createScene(kStartRateBefore, kStartRateAfter, {}, {}, {}, {}, {});
          }},
         {"music-room", "", [](int) { return MusicListScene::createScene(); }},
+        {"picture-book", "", [](int) { return PicturebookSelectScene::createScene(); }},
+        {"series", "", [](int) { return SeriesSelectScene::createScene(); }},
+        {"boards", "", [](int) { return BoardCollectionViewLayer::createScene(); }},
         {"manual", "T",
          [](int type) {
              // As the other menu opens it: over the title, no delegate.

@@ -137,7 +137,8 @@ TEST_F(LaunchTest, AStartSceneReplacesTheFirstScreenAndAnUnknownOneFailsTheLaunc
 
     EXPECT_EQ(StartScenes::knownStartSceneNames(),
               (std::vector<std::string>{"opening", "title", "stage", "epilogue:W", "credits:W", "music-room",
-                                        "manual:T", "prepare:W-D-S", "prepare-book", "result:W-D-S"}));
+                                        "picture-book", "series", "boards", "manual:T", "prepare:W-D-S",
+                                        "prepare-book", "result:W-D-S"}));
     // A number or a stage follows the first ":" exactly where the screen takes one.
     for (const char* known :
          {"credits:1", "epilogue:7", "manual:0", "music-room", "prepare:1-2-3", "result:1-7-7"}) {

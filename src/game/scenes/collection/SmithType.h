@@ -1,7 +1,7 @@
 #pragma once
 
-/// What the forge raises.
-enum class SmithType : int {
+/// What the forge raises: a weapon's power level or an armour's defence level.
+enum class SmithType {
     Arts = 0,
     Protector = 1,
 };

@@ -770,6 +770,8 @@ void PrepareScene::smithItem(engine::Node* sender) {
 }
 
 void PrepareScene::backscreenFeedback(SmithType type, int level) {
+    lastForgeType_ = type;
+    lastForgeLevel_ = level;
     SqlConnectionScope connections;
     const int heroineLevel = playerObject ? playerObject->getLevel() : 0;
     if (type == SmithType::Arts) {

@@ -62,6 +62,9 @@ public:
     /// The forge popup has stored the reduced gold after a paid upgrade to `level`: rewrite the
     /// status and store the level.
     void backscreenFeedback(SmithType type, int level);
+    /// The last forge report (0 before any).
+    int getLastForgeLevel() const { return lastForgeLevel_; }
+    SmithType getLastForgeType() const { return lastForgeType_; }
     /// Every TZButton child on or off; on also claims the touches nothing above took.
     void setLayerTouchEnable(bool enable);
 
@@ -157,4 +160,6 @@ private:
     engine::Label* defenseText = nullptr;
     engine::Label* moneyText = nullptr;
     SmithPopupLayer* smithPopup = nullptr; ///< a child while open; the tree owns it
+    int lastForgeLevel_ = 0;
+    SmithType lastForgeType_ = SmithType::Arts;
 };
