@@ -9,6 +9,8 @@
 #include "game/scenes/side/ManualLayer.h"
 #include "game/scenes/side/MusicListScene.h"
 #include "game/scenes/side/OpeningScene.h"
+#include "game/scenes/side/OtherSelectScene.h"
+#include "game/scenes/side/PrivacyPolicyLayer.h"
 #include "game/stage/StageScene.h"
 
 #include <functional>
@@ -57,6 +59,18 @@ const std::vector<StartSceneEntry>& table() {
              return EndingScene::createScene(kStartRateBefore, kStartRateAfter, {}, {}, {}, {}, {});
          }},
         {"music-room", "", [](int) { return MusicListScene::createScene(); }},
+        {"other", "", [](int) { return OtherSelectScene::createScene(); }},
+        {"privacy", "", [](int) { return PrivacyPolicyLayer::createScene(); }},
+        {"settings", "",
+         [](int) {
+             engine::Scene* scene = OtherSelectScene::createScene();
+             for (engine::Node* child : scene->getChildren()) {
+                 if (auto* menu = dynamic_cast<OtherSelectScene*>(child)) {
+                     menu->openSettings();
+                 }
+             }
+             return scene;
+         }},
         {"manual", "T",
          [](int type) {
              // As the other menu opens it: over the title, no delegate.
