@@ -39,6 +39,17 @@ void makeLastStageCurrent(int world) {
     }
 }
 
+/// The "other" menu with one of its rows opened as its button opens it.
+engine::Scene* otherMenuWith(void (OtherSelectScene::*open)()) {
+    engine::Scene* scene = OtherSelectScene::createScene();
+    for (engine::Node* child : scene->getChildren()) {
+        if (auto* menu = dynamic_cast<OtherSelectScene*>(child)) {
+            (menu->*open)();
+        }
+    }
+    return scene;
+}
+
 constexpr float kStartRateBefore = 0.25f;
 constexpr float kStartRateAfter = 0.75f;
 constexpr int kManualZ = 900;
@@ -61,16 +72,8 @@ const std::vector<StartSceneEntry>& table() {
         {"music-room", "", [](int) { return MusicListScene::createScene(); }},
         {"other", "", [](int) { return OtherSelectScene::createScene(); }},
         {"privacy", "", [](int) { return PrivacyPolicyLayer::createScene(); }},
-        {"settings", "",
-         [](int) {
-             engine::Scene* scene = OtherSelectScene::createScene();
-             for (engine::Node* child : scene->getChildren()) {
-                 if (auto* menu = dynamic_cast<OtherSelectScene*>(child)) {
-                     menu->openSettings();
-                 }
-             }
-             return scene;
-         }},
+        {"settings", "", [](int) { return otherMenuWith(&OtherSelectScene::openSettings); }},
+        {"code", "", [](int) { return otherMenuWith(&OtherSelectScene::openCodeEntry); }},
         {"manual", "T",
          [](int type) {
              // As the other menu opens it: over the title, no delegate.

@@ -137,7 +137,7 @@ TEST_F(LaunchTest, AStartSceneReplacesTheFirstScreenAndAnUnknownOneFailsTheLaunc
 
     EXPECT_EQ(StartScenes::knownStartSceneNames(),
               (std::vector<std::string>{"opening", "title", "stage", "epilogue:W", "credits:W", "music-room",
-                                        "other", "privacy", "settings", "manual:T"}));
+                                        "other", "privacy", "settings", "code", "manual:T"}));
     // A number follows the first ":" exactly where the screen takes one.
     for (const char* known : {"credits:1", "epilogue:7", "manual:0", "music-room"}) {
         EXPECT_TRUE(StartScenes::isKnownStartScene(known)) << known;

@@ -14,6 +14,7 @@
 #include "game/scenes/side/ManualLayer.h"
 #include "game/scenes/side/PrivacyPolicyLayer.h"
 #include "game/scenes/side/SettingLayer.h"
+#include "game/scenes/side/TextEditPopupLayer.h"
 
 #include <functional>
 #include <string>
@@ -26,6 +27,7 @@ constexpr float kRowTitleSize = 36.0f;
 constexpr int kRowZ = 10;
 constexpr int kManualZ = 900;
 constexpr int kSettingZ = 100;
+constexpr int kCodeEntryZ = 99;
 
 void sendButtonEvent() {
     GoogleAnalytics::sendEvent(ANALYTICS_CATEGORY_BUTTON, "", ANALYTICS_BUTTON_LABEL_PAID_TITLE,
@@ -102,6 +104,7 @@ void OtherSelectScene::addRows() {
         {LocalizedString("OTHER_PELGRUM", ""), [] { WebLauncherManager::show(WEB_LAUNCHER_OTHER_PELGRUM); }},
         {LocalizedString("OTHER_ORBETTA", ""), [] { WebLauncherManager::show(WEB_LAUNCHER_OTHER_ORBETTA); }},
         {LocalizedString("OTHER_SHUMVEL", ""), [] { WebLauncherManager::show(WEB_LAUNCHER_OTHER_SHUMVEL); }},
+        {"ゴールド補填", [this] { openCodeEntry(); }},
     };
     int row = 1;
     for (const Row& entry : rows) {
@@ -142,6 +145,12 @@ void OtherSelectScene::openSettings() {
 void OtherSelectScene::openPrivacy() {
     engine::Director::getInstance()->replaceScene(PrivacyPolicyLayer::createScene());
     sendButtonEvent();
+}
+
+void OtherSelectScene::openCodeEntry() {
+    if (TextEditPopupLayer* entry = TextEditPopupLayer::create(Compensation)) {
+        addChild(entry, kCodeEntryZ);
+    }
 }
 
 void OtherSelectScene::leaveForTitle() {

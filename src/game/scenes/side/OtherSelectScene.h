@@ -7,7 +7,7 @@ class Scene;
 } // namespace engine
 
 /// The "other" menu reached from the title: the manual, the settings, the privacy notice, the four
-/// product pages. The back key and the back button return to the title,
+/// product pages and the compensation code. The back key and the back button return to the title,
 /// taking any popup opened here with them. Main thread only.
 class OtherSelectScene : public engine::LayerColor {
 public:
@@ -19,6 +19,7 @@ public:
     void openManual(int clearedWorlds);
     void openSettings();
     void openPrivacy();
+    void openCodeEntry();
 
 protected:
     OtherSelectScene() = default;

@@ -6,6 +6,7 @@
 #include "game/scenes/side/OtherSelectScene.h"
 #include "game/scenes/side/PrivacyPolicyLayer.h"
 #include "game/scenes/side/SettingLayer.h"
+#include "game/scenes/side/TextEditPopupLayer.h"
 
 #include <functional>
 
@@ -51,6 +52,11 @@ TEST_F(OtherMenuTest, EachRowClicksAndOpensItsScreen) {
         {7,
          [&pages] {
              return AppServices::argsOf("showWeb") == std::vector<std::vector<std::string>>{{pages[6]}};
+         },
+         0},
+        {8,
+         [this] {
+             return screen<TextEditPopupLayer>() && screen<TextEditPopupLayer>()->getLocalZOrder() == 99;
          },
          0},
     };
