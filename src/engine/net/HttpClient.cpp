@@ -12,6 +12,11 @@ namespace {
 
 constexpr const char* kTag = "http";
 
+/// The address as a log line may show it.
+const char* loggableUrl(const HttpRequest& request) {
+    return request.logUrl ? request.url.c_str() : "(address withheld)";
+}
+
 } // namespace
 
 /// One request as the main thread sees it. Only the main thread reads or writes it; the transport's
@@ -116,7 +121,7 @@ HttpRequestHandle HttpClient::sendWithOwner(const HttpRequest& request, Callback
     state->hasOwner = hasOwner;
     state->owner = std::move(owner);
     if (shutDown_ || !poster_) {
-        ENGINE_LOG_WARN(kTag, "request to %s dropped: the client is shut down", request.url.c_str());
+        ENGINE_LOG_WARN(kTag, "request to %s dropped: the client is shut down", loggableUrl(request));
         state->pending = false;
         state->callback = nullptr;
         return HttpRequestHandle(state);
@@ -125,7 +130,7 @@ HttpRequestHandle HttpClient::sendWithOwner(const HttpRequest& request, Callback
     (*live_)[state->id] = state;
 
     if (!Url::isHttpUrl(request.url)) {
-        ENGINE_LOG_WARN(kTag, "not an http or https address: \"%s\"", request.url.c_str());
+        ENGINE_LOG_WARN(kTag, "not an http or https address: \"%s\"", loggableUrl(request));
         HttpResponse failure = HttpResponse::failure("not an http or https address");
         poster_([state, failure] { deliver(state, failure); });
         return HttpRequestHandle(state);

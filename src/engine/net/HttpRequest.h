@@ -19,6 +19,8 @@ struct HttpRequest {
     size_t maxBodyBytes = kDefaultMaxBodyBytes;
     /// Off by default; when on, at most kMaxRedirects, to http and https only.
     bool followRedirects = false;
+    /// Off for an address that carries a secret: the client's log lines then leave the address out.
+    bool logUrl = true;
 };
 
 } // namespace engine

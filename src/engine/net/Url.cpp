@@ -1,5 +1,6 @@
 #include "engine/net/Url.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace engine {
@@ -73,6 +74,58 @@ bool Url::isHttpUrl(std::string_view url) {
         }
     }
     return true;
+}
+
+std::string Url::host(std::string_view url) {
+    if (!isHttpUrl(url)) {
+        return "";
+    }
+    std::string_view rest = url.substr(url.find("://") + 3);
+    rest = rest.substr(0, rest.find_first_of("/?#"));
+    const size_t at = rest.rfind('@');
+    if (at != std::string_view::npos) {
+        rest.remove_prefix(at + 1);
+    }
+    if (!rest.empty() && rest.front() == '[') {
+        const size_t close = rest.find(']');
+        rest = close == std::string_view::npos ? std::string_view() : rest.substr(1, close - 1);
+    } else {
+        rest = rest.substr(0, rest.find(':'));
+    }
+    std::string out;
+    for (char c : rest) {
+        out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    }
+    return out;
+}
+
+bool Url::isLoopbackHost(std::string_view host) {
+    if (host == "localhost" || host == "::1") {
+        return true;
+    }
+    // Dotted quad 127.a.b.c, every part 0..255.
+    int parts = 0;
+    size_t at = 0;
+    while (at <= host.size()) {
+        const size_t dot = std::min(host.find('.', at), host.size());
+        const std::string_view part = host.substr(at, dot - at);
+        if (part.empty() || part.size() > 3) {
+            return false;
+        }
+        int value = 0;
+        for (char c : part) {
+            if (c < '0' || c > '9') {
+                return false;
+            }
+            value = value * 10 + (c - '0');
+        }
+        if (value > 255 || (parts == 0 && value != 127)) {
+            return false;
+        }
+        ++parts;
+        at = dot + 1;
+    }
+    return parts == 4;
 }
 
 } // namespace engine

@@ -18,6 +18,8 @@
 #include "game/scenes/side/ManualLayer.h"
 #include "game/scenes/side/MusicListScene.h"
 #include "game/scenes/side/OpeningScene.h"
+#include "game/scenes/side/OtherSelectScene.h"
+#include "game/scenes/side/PrivacyPolicyLayer.h"
 #include "game/stage/StageScene.h"
 
 #include <functional>
@@ -48,6 +50,17 @@ void makeLastStageCurrent(int world) {
 }
 
 constexpr const char* kStageArgument = "W-D-S";
+/// The "other" menu with one of its rows opened as its button opens it.
+engine::Scene* otherMenuWith(void (OtherSelectScene::*open)()) {
+    engine::Scene* scene = OtherSelectScene::createScene();
+    for (engine::Node* child : scene->getChildren()) {
+        if (auto* menu = dynamic_cast<OtherSelectScene*>(child)) {
+            (menu->*open)();
+        }
+    }
+    return scene;
+}
+
 constexpr float kStartRateBefore = 0.25f;
 constexpr float kStartRateAfter = 0.75f;
 constexpr int kManualZ = 900;
@@ -71,6 +84,10 @@ const std::vector<StartSceneEntry>& table() {
         {"picture-book", "", [](int) { return PicturebookSelectScene::createScene(); }},
         {"series", "", [](int) { return SeriesSelectScene::createScene(); }},
         {"boards", "", [](int) { return BoardCollectionViewLayer::createScene(); }},
+        {"other", "", [](int) { return OtherSelectScene::createScene(); }},
+        {"privacy", "", [](int) { return PrivacyPolicyLayer::createScene(); }},
+        {"settings", "", [](int) { return otherMenuWith(&OtherSelectScene::openSettings); }},
+        {"code", "", [](int) { return otherMenuWith(&OtherSelectScene::openCodeEntry); }},
         {"manual", "T",
          [](int type) {
              // As the other menu opens it: over the title, no delegate.

@@ -77,3 +77,30 @@ TEST(Url, OnlyHttpAndHttpsWithAHostAreAccepted) {
         EXPECT_EQ(Url::isHttpUrl(c.url), c.accepted) << "\"" << c.url << "\"";
     }
 }
+
+TEST(Url, HostAndLoopbackTable) {
+    struct Case {
+        const char* url;
+        const char* host;
+        bool loopback;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:8080/", "127.0.0.1", true},
+        {"http://127.1.2.3/x", "127.1.2.3", true},
+        {"HTTP://LocalHost/", "localhost", true},
+        {"http://[::1]:9000/a", "::1", true},
+        {"http://user@127.0.0.1/", "127.0.0.1", true},
+        {"http://127.0.0.1@example.com/", "example.com", false},
+        {"http://example.com/", "example.com", false},
+        {"http://127.0.0.1.example.com/", "127.0.0.1.example.com", false},
+        {"http://127.0.0.256/", "127.0.0.256", false},
+        {"http://128.0.0.1/", "128.0.0.1", false},
+        {"http://127.0.0/", "127.0.0", false},
+        {"http://localhost.evil/", "localhost.evil", false},
+        {"ftp://127.0.0.1/", "", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(engine::Url::host(c.url), c.host) << c.url;
+        EXPECT_EQ(engine::Url::isLoopbackHost(engine::Url::host(c.url)), c.loopback) << c.url;
+    }
+}

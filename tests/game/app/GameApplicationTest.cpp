@@ -135,10 +135,11 @@ TEST_F(LaunchTest, AStartSceneReplacesTheFirstScreenAndAnUnknownOneFailsTheLaunc
     EXPECT_NE(firstLayer<TitleScene>(), nullptr);
     EXPECT_EQ(firstLayer<OpeningScene>(), nullptr);
 
-    EXPECT_EQ(StartScenes::knownStartSceneNames(),
-              (std::vector<std::string>{"opening", "title", "stage", "epilogue:W", "credits:W", "music-room",
-                                        "picture-book", "series", "boards", "manual:T", "prepare:W-D-S",
-                                        "prepare-book", "result:W-D-S"}));
+    EXPECT_EQ(
+        StartScenes::knownStartSceneNames(),
+        (std::vector<std::string>{"opening", "title", "stage", "epilogue:W", "credits:W", "music-room",
+                                  "picture-book", "series", "boards", "other", "privacy", "settings", "code",
+                                  "manual:T", "prepare:W-D-S", "prepare-book", "result:W-D-S"}));
     // A number or a stage follows the first ":" exactly where the screen takes one.
     for (const char* known :
          {"credits:1", "epilogue:7", "manual:0", "music-room", "prepare:1-2-3", "result:1-7-7"}) {

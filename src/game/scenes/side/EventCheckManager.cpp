@@ -1,5 +1,6 @@
 #include "game/scenes/side/EventCheckManager.h"
 
+#include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/Url.h"
@@ -22,6 +23,7 @@ void EventCheckManager::getEventId() {
     }
     engine::HttpRequest request;
     request.url = engine::Url::join(base, kEventPage);
+    request.maxBodyBytes = kEventBodyCap;
     // The handler holds the checker, so it lives until the reply has been handled.
     std::shared_ptr<EventCheckManager> self = shared_from_this();
     client->send(request, [self](const engine::HttpResponse& response) {
@@ -37,6 +39,59 @@ void EventCheckManager::getEventId() {
         self->value_ = *number;
         self->eventCallback();
     });
+}
+
+void EventCheckManager::getHotenMoney(const std::string& code) {
+    engine::HttpClient* client = engine::HttpClient::getInstance();
+    const std::string& base = HostServices::getInstance()->settings().eventServerUrl;
+    std::shared_ptr<EventCheckManager> self = shared_from_this();
+    if (!client || !isTrustedBase(base)) {
+        ENGINE_LOG_WARN("event", "code page not asked: the event server is not https or this machine");
+        // Answered on the main loop as a reply would be, so the caller never hears back inside the call.
+        engine::Director::getInstance()->postTask([self] {
+            self->value_ = 0;
+            self->hotenCallback();
+        });
+        return;
+    }
+    engine::HttpRequest request;
+    request.url = codePageUrl(base, code);
+    request.maxBodyBytes = kCodeBodyCap;
+    request.logUrl = false;
+    client->send(request, [self](const engine::HttpResponse& response) {
+        std::optional<int> number;
+        if (!response.succeeded) {
+            ENGINE_LOG_INFO("event", "code page request failed: %s", response.errorText.c_str());
+        } else if (response.statusCode != 200) {
+            ENGINE_LOG_INFO("event", "code page answered status %d", response.statusCode);
+        } else {
+            number = readNumber(response.bodyText());
+            if (!number) {
+                ENGINE_LOG_INFO("event", "code page reply is not a number");
+            }
+        }
+        self->value_ = number.value_or(0);
+        self->hotenCallback();
+    });
+}
+
+void EventCheckManager::hotenCallback() {
+    if (delegate_) {
+        delegate_->callbackHotenCheck(value_);
+    }
+}
+
+std::string EventCheckManager::codePageUrl(const std::string& base, const std::string& code) {
+    return engine::Url::join(base,
+                             std::string(kCodeFolder) + "/" + engine::Url::percentEncode(code) + ".html");
+}
+
+bool EventCheckManager::isTrustedBase(const std::string& base) {
+    if (!engine::Url::isHttpUrl(base)) {
+        return false;
+    }
+    const bool https = base.size() >= 8 && (base[4] == 's' || base[4] == 'S');
+    return https || engine::Url::isLoopbackHost(engine::Url::host(base));
 }
 
 void EventCheckManager::eventCallback() {

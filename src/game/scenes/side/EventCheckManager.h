@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 class EventCheckDelegate;
@@ -16,6 +18,11 @@ class EventCheckManager : public std::enable_shared_from_this<EventCheckManager>
 public:
     /// The page of the running event, below the server's base address.
     static constexpr const char* kEventPage = "quimbelevent.html";
+    /// The folder of the compensation-code pages, below the base address.
+    static constexpr const char* kCodeFolder = "quimbel";
+    /// Reply caps: a longer body fails the request.
+    static constexpr size_t kEventBodyCap = 1024;
+    static constexpr size_t kCodeBodyCap = 64;
 
     /// A checker with no delegate and value 0.
     static std::shared_ptr<EventCheckManager> create();
@@ -31,7 +38,19 @@ public:
     void getEventId();
     /// Tells the delegate, when there is one, the last value.
     void eventCallback();
+    /// Sends one GET for the page of `code` (percent-encoded as one path segment) and returns at
+    /// once. Exactly one report follows, never inside this call: the number of a status-200 reply,
+    /// else 0. The code is a password: it only travels over https (or http to this machine), and
+    /// no log line holds it.
+    void getHotenMoney(const std::string& code);
+    /// Tells the delegate, when there is one, the last value.
+    void hotenCallback();
     int getValue() const { return value_; }
+
+    /// The page address of `code` below `base`.
+    static std::string codePageUrl(const std::string& base, const std::string& code);
+    /// True when a secret may be sent to `base`: https, or http to a loopback host.
+    static bool isTrustedBase(const std::string& base);
 
     /// A body read as a decimal int the way strtol reads it (leading blanks, a sign, digits up to
     /// the first other character); nothing when no digit comes first or the number leaves the int range.
