@@ -4,6 +4,7 @@
 #include "game/app/GameApplication.h"
 #include "game/data/StageClearController.h"
 #include "game/scenes/flow/TitleScene.h"
+#include "game/scenes/shop/GachaScene.h"
 #include "game/scenes/side/EndingScene.h"
 #include "game/scenes/side/EndingStoryScene.h"
 #include "game/scenes/side/ManualLayer.h"
@@ -68,6 +69,9 @@ const std::vector<StartSceneEntry>& table() {
              }
              return scene;
          }},
+        {"gacha", "", [](int) { return GachaScene::createScene(); }},
+        {"gacha", "K", [](int kind) { return GachaScene::createScene(kind, false); }},
+        {"gacha-prepare", "", [](int) { return GachaScene::createScene(0, true); }},
     };
     return entries;
 }

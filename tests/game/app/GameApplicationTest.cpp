@@ -137,9 +137,10 @@ TEST_F(LaunchTest, AStartSceneReplacesTheFirstScreenAndAnUnknownOneFailsTheLaunc
 
     EXPECT_EQ(StartScenes::knownStartSceneNames(),
               (std::vector<std::string>{"opening", "title", "stage", "epilogue:W", "credits:W", "music-room",
-                                        "manual:T"}));
+                                        "manual:T", "gacha", "gacha:K", "gacha-prepare"}));
     // A number follows the first ":" exactly where the screen takes one.
-    for (const char* known : {"credits:1", "epilogue:7", "manual:0", "music-room"}) {
+    for (const char* known :
+         {"credits:1", "epilogue:7", "manual:0", "music-room", "gacha", "gacha:3", "gacha-prepare"}) {
         EXPECT_TRUE(StartScenes::isKnownStartScene(known)) << known;
     }
     for (const char* unknown : {"credits", "credits:", "credits:x", "credits:1:2", "title:1", "manual:-1"}) {

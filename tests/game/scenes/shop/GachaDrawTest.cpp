@@ -134,7 +134,6 @@ TEST_F(GachaDrawTest, InventoryRowAndTitleAgreeForNewAndOwnedItems) {
         } else {
             EXPECT_EQ(stored.powerLevel, 2);
         }
-        draw->release();
     }
 }
 
