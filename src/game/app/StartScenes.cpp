@@ -13,6 +13,7 @@
 #include "game/scenes/flow/RareStageLayer.h"
 #include "game/scenes/flow/ResultScene.h"
 #include "game/scenes/flow/TitleScene.h"
+#include "game/scenes/shop/GachaScene.h"
 #include "game/scenes/side/EndingScene.h"
 #include "game/scenes/side/EndingStoryScene.h"
 #include "game/scenes/side/ManualLayer.h"
@@ -104,6 +105,9 @@ const std::vector<StartSceneEntry>& table() {
         // The none-found row, a gauge at 50, and the rare roll as a stage's goal runs it.
         {"result", kStageArgument,
          [](int) { return ResultScene::createScene(0.0f, 0.5f, {}, {}, {}, {}, {}, false); }},
+        {"gacha", "", [](int) { return GachaScene::createScene(); }},
+        {"gacha", "K", [](int kind) { return GachaScene::createScene(kind, false); }},
+        {"gacha-prepare", "", [](int) { return GachaScene::createScene(0, true); }},
     };
     return entries;
 }

@@ -168,6 +168,26 @@ void UserDataController::addToColumn(const char* column, int n) {
     connection.execute(formatString("update user_data set %s = %d", column, saturatedSum(stored, n)));
 }
 
+bool UserDataController::spendFromColumn(const char* column, int amount) {
+    if (amount < 1) {
+        return false;
+    }
+    // Read and write in one statement, so a total changed since the screen was built is never
+    // overwritten and a price the stored value does not cover is refused.
+    SqlConnection connection(userDataDbType);
+    return connection.execute(formatString("update user_data set %s = %s - %d where %s >= %d", column, column,
+                                           amount, column, amount)) &&
+           connection.changes() == 1;
+}
+
+bool UserDataController::spendMoney(int price) {
+    return spendFromColumn("money", price);
+}
+
+bool UserDataController::spendGachaTicket() {
+    return spendFromColumn("gacha_ticket", 1);
+}
+
 void UserDataController::addMoney(int n) {
     addToColumn("money", n);
 }

@@ -67,6 +67,12 @@ public:
     static void addGachaTicket(int n);
     static void addThreeSkillTicket(int n);
 
+    /// Takes `price` gold from the stored total in one statement, only when the stored total covers
+    /// it; true when it was taken. A price below 1 takes nothing and is refused.
+    static bool spendMoney(int price);
+    /// Takes one gacha ticket the same way; true when one was taken.
+    static bool spendGachaTicket();
+
     /// a + b limited to the int range.
     static int saturatedSum(int a, int b);
 
@@ -75,4 +81,6 @@ private:
     static void setColumn(const std::string& sql);
     /// Reads `column` and writes it back raised by n, on one connection.
     static void addToColumn(const char* column, int n);
+    /// Lowers `column` by `amount` where the stored value covers it; true when a row changed.
+    static bool spendFromColumn(const char* column, int amount);
 };
