@@ -97,9 +97,10 @@ std::string SeedArtList::describe(const std::string& seedPath, std::vector<std::
         }
     };
 
-    // First pictures of the two talk sides, whatever the talk rows hold.
-    pic("NPC", "yuni_0.png", "200 320 person seed=yuni emote=0 label=yuni");
-    pic("NPC", "mabi_0.png", "200 320 person seed=mabi emote=0 label=mabi");
+    // First pictures of the two talk sides, whatever the talk rows hold. Standing pictures carry no
+    // written name: the right-hand side shows its picture mirrored, and the name would read backwards.
+    pic("NPC", "yuni_0.png", "200 320 person seed=yuni emote=0");
+    pic("NPC", "mabi_0.png", "200 320 person seed=mabi emote=0");
 
     // Item pictures
     eachRow(db, "select id, file_name from arts order by id", [&](const Row& r) {
@@ -175,7 +176,7 @@ std::string SeedArtList::describe(const std::string& seedPath, std::vector<std::
             [&](const Row& r) {
                 std::string key = talkKey(toInt(r[0]));
                 pic("NPC", key + "_" + std::to_string(toInt(r[1])) + ".png",
-                    "200 320 person seed=" + key + " emote=" + std::to_string(toInt(r[1])) + " label=" + key);
+                    "200 320 person seed=" + key + " emote=" + std::to_string(toInt(r[1])));
             });
     sqlite3_close(db);
     return out.str();
