@@ -85,12 +85,6 @@ void UiSupport::replaceImage(engine::Sprite* sprite, const std::string& file) {
     }
 }
 
-void UiSupport::setNearestFilter(engine::Sprite* sprite) {
-    if (engine::Texture* texture = sprite ? sprite->getTexture() : nullptr) {
-        texture->setLinearFilter(false);
-    }
-}
-
 void UiSupport::applySoundVolume(float volume) {
     engine::AudioEngine* audio = engine::AudioEngine::getInstance();
     audio->setBackgroundMusicVolume(volume);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Geometry.h"
+#include "engine/core/Scene.h"
 
 #include <functional>
 #include <string>
@@ -31,7 +32,8 @@ public:
     /// Sets `window` to full scale, squashes it to zero height in `seconds` (towards its anchor), then
     /// runs `done`. The steps are actions of the window, so they stop when the window goes.
     static void squashThen(engine::Node* window, float seconds, std::function<void()> done);
-    /// Pixel art is drawn with nearest-neighbour filtering; safe on null or a sprite without texture.
+    /// Pixel art is drawn with nearest-neighbour filtering (the sprite's texture, so every user of
+    /// it); safe on null or a sprite without texture.
     static void useNearestFilter(engine::Sprite* sprite);
     /// Runs `action` when a touch that pressed `widget` is released on it; other phases are ignored.
     static void onRelease(engine::Widget* widget, std::function<void()> action);
@@ -41,8 +43,15 @@ public:
     /// Gives `sprite` the picture file through the texture cache with a rectangle of the whole
     /// texture, so it takes the picture's full size; a missing file gives the cache's placeholder.
     static void replaceImage(engine::Sprite* sprite, const std::string& file);
-    /// Pixel art drawn with nearest-neighbour sampling (the sprite's texture, so every user of it).
-    static void setNearestFilter(engine::Sprite* sprite);
+    /// A new scene holding one new `Layer` (its `create()`), or an empty scene when the layer cannot
+    /// be made. Autoreleased, as the engine's create functions are.
+    template <class Layer> static engine::Scene* sceneWithLayer() {
+        engine::Scene* scene = engine::Scene::create();
+        if (Layer* layer = Layer::create()) {
+            scene->addChild(layer);
+        }
+        return scene;
+    }
     /// The sound volume setting (0..1): applied to music and effects, kept by the application and
     /// stored under its key, flushed at once.
     static void applySoundVolume(float volume);

@@ -64,7 +64,7 @@ void GameOverLayer::setup(bool annotation) {
         buildGameOverMenu();
         return;
     }
-    UiSupport::setNearestFilter(picture);
+    UiSupport::useNearestFilter(picture);
     picture->setPosition({win.width / 2, 3 * win.height / 4});
     addChild(picture);
     picture->runAction(engine::Sequence::create({

@@ -375,7 +375,7 @@ void SystemLayer::showBoxEffect() {
             continue;
         }
         const SparkleOffset& offset = kSparklePoints[pattern][i];
-        UiSupport::setNearestFilter(sparkle);
+        UiSupport::useNearestFilter(sparkle);
         sparkle->setName("box_sparkle");
         sparkle->setPosition({win.width / 2 + offset.x * box.width, win.height / 2 + offset.y * box.height});
         sparkle->setScale(scale);

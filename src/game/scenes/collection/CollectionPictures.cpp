@@ -70,6 +70,6 @@ engine::Sprite* CollectionPictures::createPicture(CollectionType type, const Ite
     engine::Sprite* picture = type == CollectionType::Monster
                                   ? engine::Sprite::createWithSpriteFrameName(item.fileName)
                                   : engine::Sprite::create(item.fileName);
-    UiSupport::setNearestFilter(picture);
+    UiSupport::useNearestFilter(picture);
     return picture;
 }

@@ -48,11 +48,7 @@ struct Entry {
 } // namespace
 
 engine::Scene* PicturebookSelectScene::createScene() {
-    engine::Scene* scene = engine::Scene::create();
-    if (PicturebookSelectScene* layer = create()) {
-        scene->addChild(layer);
-    }
-    return scene;
+    return UiSupport::sceneWithLayer<PicturebookSelectScene>();
 }
 
 PicturebookSelectScene* PicturebookSelectScene::create() {

@@ -28,11 +28,7 @@ void backToPictureBook() {
 } // namespace
 
 engine::Scene* SeriesSelectScene::createScene() {
-    engine::Scene* scene = engine::Scene::create();
-    if (SeriesSelectScene* layer = create()) {
-        scene->addChild(layer);
-    }
-    return scene;
+    return UiSupport::sceneWithLayer<SeriesSelectScene>();
 }
 
 SeriesSelectScene* SeriesSelectScene::create() {

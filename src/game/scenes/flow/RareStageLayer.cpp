@@ -31,11 +31,7 @@ RareStageLayer* RareStageLayer::create() {
 }
 
 engine::Scene* RareStageLayer::createScene() {
-    engine::Scene* scene = engine::Scene::create();
-    if (RareStageLayer* layer = create()) {
-        scene->addChild(layer);
-    }
-    return scene;
+    return UiSupport::sceneWithLayer<RareStageLayer>();
 }
 
 bool RareStageLayer::init() {

@@ -213,7 +213,7 @@ TZButton* EndingScene::addSteeringButton(const char* name, float x, bool mirrore
     });
     engine::Sprite* arrow = engine::Sprite::create();
     UiSupport::replaceImage(arrow, "ed_skill_right.png");
-    UiSupport::setNearestFilter(arrow);
+    UiSupport::useNearestFilter(arrow);
     arrow->setScale(kArrowScale);
     arrow->setFlippedX(mirrored);
     const engine::Size size = button->getContentSize();

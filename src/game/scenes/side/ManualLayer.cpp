@@ -92,11 +92,7 @@ ManualLayer* ManualLayer::create() {
 }
 
 engine::Scene* ManualLayer::createScene() {
-    engine::Scene* scene = engine::Scene::create();
-    if (ManualLayer* layer = create()) {
-        scene->addChild(layer);
-    }
-    return scene;
+    return UiSupport::sceneWithLayer<ManualLayer>();
 }
 
 bool ManualLayer::init() {

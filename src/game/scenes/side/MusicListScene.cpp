@@ -48,11 +48,7 @@ bool hasSmallTitle(const char* key) {
 } // namespace
 
 engine::Scene* MusicListScene::createScene() {
-    engine::Scene* scene = engine::Scene::create();
-    if (MusicListScene* layer = create()) {
-        scene->addChild(layer);
-    }
-    return scene;
+    return UiSupport::sceneWithLayer<MusicListScene>();
 }
 
 MusicListScene* MusicListScene::create() {

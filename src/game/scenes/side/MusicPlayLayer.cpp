@@ -55,11 +55,7 @@ MusicPlayLayer* MusicPlayLayer::create() {
 }
 
 engine::Scene* MusicPlayLayer::createScene() {
-    engine::Scene* scene = engine::Scene::create();
-    if (MusicPlayLayer* layer = create()) {
-        scene->addChild(layer);
-    }
-    return scene;
+    return UiSupport::sceneWithLayer<MusicPlayLayer>();
 }
 
 bool MusicPlayLayer::init() {

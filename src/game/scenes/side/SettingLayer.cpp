@@ -40,11 +40,7 @@ SettingLayer* SettingLayer::create() {
 }
 
 engine::Scene* SettingLayer::createScene() {
-    engine::Scene* scene = engine::Scene::create();
-    if (SettingLayer* layer = create()) {
-        scene->addChild(layer);
-    }
-    return scene;
+    return UiSupport::sceneWithLayer<SettingLayer>();
 }
 
 bool SettingLayer::init() {

@@ -94,7 +94,7 @@ engine::Button* StoryScrollLayer::addSkipButton(engine::Node* parent, std::funct
     engine::Sprite* icon = engine::Sprite::create();
     icon->setName("skipIcon");
     UiSupport::replaceImage(icon, "icon_skip.png");
-    UiSupport::setNearestFilter(icon);
+    UiSupport::useNearestFilter(icon);
     icon->setScale(kSkipIconScale);
     const engine::Size size = button->getContentSize();
     icon->setPosition(win.width - size.width / 2.0f, win.height - size.height / 2.0f);
