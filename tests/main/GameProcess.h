@@ -55,7 +55,9 @@ public:
                 std::_Exit(kCannotStartThatWay);
             }
             ::execv(argv[0], argv.data());
-            std::_Exit(127);
+            // A game the unprivileged user cannot reach (a build under a private folder) cannot be
+            // started that way either; anything else is a real failure to start.
+            std::_Exit(options.withoutRoot && ::getuid() != 0 ? kCannotStartThatWay : 127);
         }
     }
 
