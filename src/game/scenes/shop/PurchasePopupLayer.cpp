@@ -114,7 +114,7 @@ void PurchasePopupLayer::addWindow() {
         buyButton_->setTitleFontName(UiSupport::kFont);
         buyButton_->setTitleFontSize(kBuyTitleSize * a);
         buyButton_->setTitleColor(engine::Color3B::white());
-        buyButton_->setTitleText(LocalizedString("PURCHASE_CONTINUE_MESSAGE", ""));
+        buyButton_->setTitleText(LocalizedString("PURCHASE_CONTINUE_MESSAGE"));
         UiSupport::onRelease(buyButton_, [this] { onBuy(); });
         window_->addChild(buyButton_);
     }
@@ -157,8 +157,8 @@ void PurchasePopupLayer::addStatusBox() {
     if (goldLabel_) {
         goldLabel_->setName("shopGold");
     }
-    if (engine::Label* unit = statusLabel(box, LocalizedString("UNIT_CONTINUE", ""), {0.0f, 0.5f},
-                                          {textX, -kStatusRowOffset})) {
+    if (engine::Label* unit =
+            statusLabel(box, LocalizedString("UNIT_CONTINUE"), {0.0f, 0.5f}, {textX, -kStatusRowOffset})) {
         unit->setColor(kStatusYellow);
     }
     ticketLabel_ = statusLabel(box, engine::formatString("%d", UserDataController::getContinueTicket()),

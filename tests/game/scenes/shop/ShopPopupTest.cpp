@@ -130,3 +130,22 @@ TEST_F(ShopPopupTest, TheDelegateCallsChangeOnlyTheLabels) {
     ASSERT_TRUE(driver.tapNode(buyButton()));
     EXPECT_EQ(UserDataController::getMoney(), 0);
 }
+
+TEST_F(ShopPopupTest, TheWindowAndTheStatusBoxSitWhereTheTitleExpectsThem) {
+    launch();
+    openShop(3000);
+    const engine::Size win = UiSupport::winSize();
+    auto* buy = dynamic_cast<engine::Button*>(buyButton());
+    ASSERT_NE(buy, nullptr);
+    EXPECT_EQ(buy->getTitleText(), LocalizedString("PURCHASE_CONTINUE_MESSAGE"));
+    EXPECT_NE(buy->getTitleText().find('\n'), std::string::npos) << "a line break, not a backslash-n";
+    EXPECT_FLOAT_EQ(buy->getContentSize().width, 0.65f * win.width);
+    // The status box's origin, around which its contents sit, is at (3W/4, 14H/15).
+    engine::Node* status = driver.findByName("shopStatus");
+    ASSERT_NE(status, nullptr);
+    const engine::Vec2 origin = status->convertToWorldSpace(engine::Vec2(0.0f, 0.0f));
+    EXPECT_NEAR(origin.x, 0.75f * win.width, 0.01f);
+    EXPECT_NEAR(origin.y, 14.0f * win.height / 15.0f, 0.01f);
+    const engine::Rect gold = driver.worldRect(driver.findByName("shopGold"));
+    EXPECT_NEAR(gold.midY(), origin.y + 25.0f, 1.0f);
+}
