@@ -1,6 +1,7 @@
 #include "game/scenes/retired/Network.h"
 
 #include "game/app/HostActivity.h"
+#include "game/host/JavaMethods.h"
 
 namespace helper::network {
 
@@ -8,7 +9,7 @@ bool callStaticBoolMethod(const char* name) {
     if (!name) {
         return false;
     }
-    return HostActivity::callBool(engine::JavaMethod{name, "()Z"});
+    return HostActivity::callBool(engine::JavaMethod{name, java_methods::kIsNetworkConected.signature});
 }
 
 } // namespace helper::network

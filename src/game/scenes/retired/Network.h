@@ -2,16 +2,16 @@
 
 namespace helper::network {
 
-/// Calls the host activity's static method `name` of signature "()Z"; true only when the method
-/// exists and answers true. Main thread only.
+/// Calls the host activity's static method `name` with the signature "()Z". True only when the
+/// method exists and answered true; a host without it answers false. Main thread only.
 bool callStaticBoolMethod(const char* name);
 
 } // namespace helper::network
 
-/// Whether the device is online, as the host activity says.
+/// Whether the device is online, as the host activity reports it. Main thread only.
 class Network {
 public:
-    /// True only when the host activity answers that the device is connected; false when it says
-    /// not or lacks the check. Main thread only.
+    /// The host's "isNetworkConected"; false when the host lacks it (the desktop, unless the
+    /// deployment's desktop.networkOnline is set).
     static bool isConected();
 };

@@ -2,11 +2,10 @@
 
 class ComPopupLayer;
 
-/// The network check the store paths make before they reach the store.
+/// The store's check before it talks to the network. Main thread only.
 class NetworkManager {
 public:
-    /// Null when the device is online; otherwise a new error dialog saying the store cannot be
-    /// reached, autoreleased and not attached: the caller adds it to its screen (or drops it).
-    /// Main thread only.
+    /// Null while the device is online. Offline: a new error dialog saying the store cannot be
+    /// reached, not attached to anything (the caller adds it to its layer).
     static ComPopupLayer* isConected();
 };
