@@ -188,3 +188,68 @@ TEST_F(StageShotsTest, AShooterWhoseIntervalEndsExactlyNowFiresOnTheNextFrame) {
     EXPECT_EQ(stage->getMonsterBullets().size(), shots + 1);
     EXPECT_EQ(shooter->getLastBulletTime(), stage->getElapsedPlayTime());
 }
+
+TEST_F(StageShotsTest, AShotMadeWhileTheScreenIsHeldFliesAtHalfSpeedForItsWholeFlight) {
+    UserDataController::updateOutfitLeftSkillId(60);
+    std::vector<float> steps;
+    for (bool held : {false, true}) {
+        SCOPED_TRACE(held);
+        writeMap(corridor(60));
+        StageScene* stage = openAndPlay();
+        ASSERT_NE(stage, nullptr);
+        const engine::Vec2 stagePoint{320.0f, 700.0f};
+        if (held) {
+            driver.touchDown(stagePoint);
+            driver.step();
+            ASSERT_TRUE(stage->getIsTouching());
+        }
+        engine::Rect button = driver.worldRect(stage->getSystemLayer()->getSkillButton(1));
+        driver.tap({button.midX(), button.midY()}, 1);
+        driver.step();
+        ASSERT_EQ(stage->getPlayerBullets().size(), 1u);
+        if (held) {
+            driver.touchUp(stagePoint);
+            driver.step();
+            ASSERT_FALSE(stage->getIsTouching());
+        }
+        Bullet* shot = stage->getPlayerBullets()[0].get();
+        driver.step(5);
+        float x = shot->getPositionX();
+        driver.step(10);
+        steps.push_back((shot->getPositionX() - x) / 10.0f);
+    }
+    ASSERT_GT(steps[0], 0.0f);
+    EXPECT_NEAR(steps[1], steps[0] / 2.0f, 0.01f) << "released after the shot, it keeps its half speed";
+}
+
+TEST_F(StageShotsTest, TheShotAndTurnSkillsDoNothingInABattleOrOnAWalkway) {
+    stage_rows::setMonster(501, "move_type = 0, bullet_Type = 0, hp = 100000, power = 0");
+    struct Case {
+        const char* what;
+        int skill;
+        bool walkway;
+    };
+    const Case cases[] = {
+        {"shot in a battle", 60, false}, {"shot on a walkway", 60, true}, {"turn on a walkway", 2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UserDataController::updateOutfitLeftSkillId(c.skill);
+        StageMapFixture map = corridor(40);
+        if (c.walkway) {
+            map.object("set_MovingWalkway", 32.0f, 8 * 32.0f, 12 * 32.0f, 32.0f, {{"type", "2"}});
+        } else {
+            map.object("set_Monster", tmxX(7), tmxY(9) + 16, 0, 0, {{"type", "Normal"}, {"id", "501"}});
+        }
+        writeMap(map);
+        StageScene* stage = openAndPlay();
+        ASSERT_NE(stage, nullptr);
+        PlayerObject* heroine = stage->getPlayer();
+        ASSERT_TRUE(
+            driver.runUntil([&] { return c.walkway ? heroine->isTumble() : heroine->isAttack(); }, 60));
+        tapSkill(stage, 1);
+        ASSERT_TRUE(c.walkway ? heroine->isTumble() : heroine->isAttack());
+        EXPECT_TRUE(stage->getPlayerBullets().empty());
+        EXPECT_TRUE(stage->getSystemLayer()->getSkillRows().empty());
+        EXPECT_FALSE(heroine->getFlippedX()) << "she still faces right";
+    }
+}
