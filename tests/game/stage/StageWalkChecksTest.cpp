@@ -3,6 +3,7 @@
 // one frame.
 #include "StageCatalogueRows.h"
 #include "StageTestSupport.h"
+#include "game/data/UserDataController.h"
 #include "game/stage/actors/MonsterObject.h"
 
 namespace {
@@ -58,6 +59,50 @@ protected:
 };
 
 } // namespace
+
+// ---- the walk step ---------------------------------------------------------------------------
+
+TEST_F(StageWalkChecksTest, HerStepIsHalvedByAHoldAndByWaterAndShortenedAtTheSlowPlaySpeed) {
+    struct Case {
+        const char* what;
+        bool held;
+        bool water;
+        int playSpeed;
+        float step;
+    };
+    const Case cases[] = {
+        {"free", false, false, 1, 9.0f},
+        {"held", true, false, 1, 4.5f},
+        {"in water", false, true, 1, 4.5f},
+        {"in water, held", true, true, 1, 2.25f},
+        {"slow play speed", false, false, 0, 5.85f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        stage_rows::setRecord("playspeed = " + std::to_string(c.playSpeed));
+        StageMapFixture map = corridor(40);
+        if (c.water) {
+            map.layer("OverTrap", onlyRow(8, span(40, 0, 39)));
+        }
+        writeMap(map);
+        StageScene* stage = openAndPlay();
+        ASSERT_NE(stage, nullptr);
+        const engine::Vec2 stagePoint{320.0f, 700.0f};
+        if (c.held) {
+            driver.touchDown(stagePoint);
+        }
+        driver.step(2); // into the water, and the hold taken
+        ASSERT_EQ(heroine()->getIsWater(), c.water);
+        ASSERT_EQ(stage->getIsTouching(), c.held);
+        float x = heroineX();
+        driver.step();
+        EXPECT_NEAR(heroineX() - x, c.step, 1e-3f);
+        if (c.held) {
+            driver.touchUp(stagePoint);
+            driver.step();
+        }
+    }
+}
 
 // ---- warps -------------------------------------------------------------------------------------
 
