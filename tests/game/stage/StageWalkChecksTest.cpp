@@ -3,7 +3,10 @@
 // one frame.
 #include "StageCatalogueRows.h"
 #include "StageTestSupport.h"
+#include "game/data/CompleteBoxController.h"
+#include "game/data/ReadBoardsController.h"
 #include "game/data/UserDataController.h"
+#include "game/stage/actors/BoxObject.h"
 #include "game/stage/actors/MonsterObject.h"
 
 namespace {
@@ -462,4 +465,71 @@ TEST_F(StageWalkChecksTest, OfTwoMonstersMetInOneFrameSheFightsTheLaterOneAndOnl
     EXPECT_EQ(stage->getMetMonsterIds(), (std::vector<int>{503}));
     EXPECT_EQ(stage->getMonsters()[0]->getAttackState(), 0);
     EXPECT_NE(stage->getMonsters()[1]->getAttackState(), 0);
+}
+
+TEST_F(StageWalkChecksTest, OnlyABoxNotOpenedBeforeSparklesAndOnlyACountedOneMovesTheMeter) {
+    struct Case {
+        const char* what;
+        int kind; ///< 1 a weapon, 5 a random box
+        bool openedBefore;
+        bool sparkles;
+        bool counted;
+    };
+    const Case cases[] = {
+        {"weapon, new", 1, false, true, true},
+        {"weapon, opened in an earlier run", 1, true, false, false},
+        {"random, new", 5, false, true, false},
+        {"random, opened in an earlier run", 5, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Random boxes in the rare dungeon, where they are always placed and open no talk first.
+        int dungeon = c.kind == 5 ? 7 : kDungeon;
+        stage_rows::run(DBType::User, "delete from complete_box");
+        if (c.openedBefore) {
+            CompleteBoxController::insertCompleteBox(1, dungeon, kStage, {7});
+        }
+        StageMapFixture map = corridor(40);
+        map.object("set_Box", tmxX(8), tmxY(9), 0, 0,
+                   {{"box_id", "7"}, {"kind", std::to_string(c.kind)}, {"item_id", "1"}});
+        writeMap(map, "stage" + std::to_string(dungeon) + "_9.tmx");
+        fixRolls(0); // the random box draws its first row
+        StageScene* stage = openAndPlay(1, dungeon);
+        ASSERT_NE(stage, nullptr);
+        ASSERT_EQ(stage->getBoxes().size(), 1u);
+        SystemLayer* hud = stage->getSystemLayer();
+        size_t rates = hud->getCompRates().size();
+        ASSERT_TRUE(driver.runUntil([&] { return stage->getBoxes()[0]->getIsOpened(); }, 60));
+        driver.step(40); // a delayed rate reaches the meter with the sparkles
+        EXPECT_EQ(hud->getBoxEffectCount(), c.sparkles ? 1 : 0);
+        EXPECT_EQ(stage->getNewBoxIds(), c.counted ? std::vector<int>{7} : std::vector<int>{});
+        EXPECT_EQ(hud->getCompRates().size(), rates + (c.counted ? 1 : 0));
+        ASSERT_EQ(hud->getShownMessages().size(), 1u) << "a window all the same";
+        if (c.kind == 1) {
+            ASSERT_EQ(stage->getFoundArts().size(), 1u);
+            EXPECT_EQ(stage->getFoundArts()[0].isNew, !c.openedBefore);
+        }
+    }
+}
+
+TEST_F(StageWalkChecksTest, ASignboardShowsItsTextFromTheSheetIsRecordedReadAndMakesNoSound) {
+    StageMapFixture map = corridor(40);
+    map.object("set_Board", tmxX(8), tmxY(9), 0, 0, {{"id", "112"}});
+    writeMap(map);
+    StageScene* stage = openAndPlay();
+    ASSERT_NE(stage, nullptr);
+    SystemLayer* hud = stage->getSystemLayer();
+    size_t sounds = 0;
+    for (int frame = 0; frame < 60 && hud->getShownMessages().empty(); ++frame) {
+        sounds = effects().size();
+        driver.step();
+    }
+    ASSERT_FALSE(hud->getShownMessages().empty());
+    const SystemLayer::MessageRecord& message = hud->getShownMessages()[0];
+    EXPECT_EQ(message.types, (std::vector<int>{1}));
+    EXPECT_EQ(message.files, (std::vector<std::string>{"board.png"}));
+    ASSERT_EQ(message.texts.size(), 1u);
+    EXPECT_NE(message.texts[0].find("足元に気をつけて"), std::string::npos) << message.texts[0];
+    EXPECT_TRUE(ReadBoardsController::selectReadCollection(112));
+    EXPECT_EQ(effects().size(), sounds) << "no sound in the frame she read it";
 }
