@@ -56,6 +56,16 @@ protected:
         map.object(group, column * 32.0f, 9 * 32.0f - 16.0f, tiles * 32.0f, 32.0f, properties);
     }
 
+    /// A corridor with water (row 8) all along when asked, opened and playing.
+    StageScene* playCorridor(int columns, bool underWater) {
+        StageMapFixture map = corridor(columns);
+        if (underWater) {
+            map.layer("OverTrap", onlyRow(8, span(columns, 0, columns - 1)));
+        }
+        writeMap(map);
+        return openAndPlay();
+    }
+
     PlayerObject* heroine() const { return StageScene::getRunning()->getPlayer(); }
     float heroineX() const { return heroine()->getPositionX(); }
     float heroineY() const { return heroine()->getPositionY(); }
@@ -83,12 +93,7 @@ TEST_F(StageWalkChecksTest, HerStepIsHalvedByAHoldAndByWaterAndShortenedAtTheSlo
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         stage_rows::setRecord("playspeed = " + std::to_string(c.playSpeed));
-        StageMapFixture map = corridor(40);
-        if (c.water) {
-            map.layer("OverTrap", onlyRow(8, span(40, 0, 39)));
-        }
-        writeMap(map);
-        StageScene* stage = openAndPlay();
+        StageScene* stage = playCorridor(40, c.water);
         ASSERT_NE(stage, nullptr);
         const engine::Vec2 stagePoint{320.0f, 700.0f};
         if (c.held) {
@@ -385,10 +390,7 @@ TEST_F(StageWalkChecksTest, WaterPutsHerUnderHoldsHerUpOrDropsHerByItsKindAndHer
 }
 
 TEST_F(StageWalkChecksTest, UnderWaterSheDrownsOnTheSixHundredAndSixtyFirstFrame) {
-    StageMapFixture map = corridor(30);
-    map.layer("OverTrap", onlyRow(8, span(30, 0, 29)));
-    writeMap(map);
-    StageScene* stage = openAndPlay();
+    StageScene* stage = playCorridor(30, true);
     ASSERT_NE(stage, nullptr);
     ASSERT_TRUE(driver.runUntil([this] { return heroine()->getIsWater(); }, 10)); // frame 1 under water
     driver.step(659);
@@ -418,12 +420,7 @@ TEST_F(StageWalkChecksTest, TheAirIsCountedOnlyOnWaterMapsAndNotInArmourThatKeep
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         stage_rows::setWornArmour(c.ignoresWater ? "ignore_water_flag = 1" : "ignore_water_flag = 0");
-        StageMapFixture map = corridor(30);
-        if (c.waterMap) {
-            map.layer("OverTrap", onlyRow(8, span(30, 0, 29)));
-        }
-        writeMap(map);
-        StageScene* stage = openAndPlay();
+        StageScene* stage = playCorridor(30, c.waterMap);
         ASSERT_NE(stage, nullptr);
         int before = stage->getSystemLayer()->getOxygenUpdateCount();
         driver.step(700);
