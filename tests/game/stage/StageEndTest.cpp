@@ -15,6 +15,7 @@
 #include "game/stage/PauseLayer.h"
 #include "game/stage/StageTestSupport.h"
 #include "game/stage/StageTitleLayer.h"
+#include "game/stage/actors/SkillObject.h"
 #include "game/talk/TalkLayer.h"
 
 #include <cmath>
@@ -170,7 +171,7 @@ TEST_F(StageEndTest, ContinueSpendsTheTicketAndPlaysOnWhereSheFellAfterAVeiledCo
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->getOpacity(), StageTitleLayer::kVeilOpacity);
     EXPECT_EQ(title->getChildByTag(StageTitleLayer::kLoadingTag), nullptr) << "no Now Loading";
-    EXPECT_FALSE(driver.isShown(stage->getSystemLayer()->getSkillButton(1)));
+    EXPECT_FALSE(stage->getSystemLayer()->getSkillObject(1)->isVisible());
     EXPECT_TRUE(stage->getSystemLayer()->getPauseButton()->isEnabled());
     ASSERT_TRUE(driver.runUntil([stage] { return stage->getPlayState() == StageScene::kStatePlaying; }, 200));
     driver.step(10);
