@@ -1,22 +1,17 @@
-// The HUD as the headless renderer draws it: the hit point meter's colours, the countdown disc
+// The HUD as the software renderer draws it: the hit point meter's colours, the countdown disc
 // around the ready picture and the pause menu's icons. Set FENNARU_HUD_SHOTS to a folder to keep
 // the PNGs for a look.
-#include "engine/core/Director.h"
-#include "engine/core/Scene.h"
-#include "engine/core/actions/CallFunc.h"
-#include "engine/render/HeadlessPlatform.h"
 #include "engine/render/Image.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
-#include "game/app/AppTestSupport.h"
-#include "game/app/GameApplication.h"
+#include "game/scenes/flow/FlowTestSupport.h"
 #include "game/stage/PauseLayer.h"
+#include "game/stage/StageTestSupport.h"
 #include "game/stage/StageTitleLayer.h"
-#include "game/stage/SystemLayer.h"
 
 #include <cstdlib>
-#include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -24,32 +19,14 @@ struct Rgb {
     int r, g, b;
 };
 
-class StageHudLookTest : public ::testing::Test {
+/// A stage on a fixture corridor, drawn by the software renderer.
+class StageHudLookTest : public StageTest {
 protected:
-    void SetUp() override {
-        platform = engine::HeadlessPlatform::create(640, 1136);
-        ASSERT_TRUE(platform);
-        director = engine::Director::createInstance(*platform);
-        app.setLanguageCode("ja");
-        ASSERT_TRUE(app.launch());
-        scene = engine::Scene::create();
-        director->replaceScene(scene);
-        step(2);
-    }
-    void TearDown() override {
-        engine::Director::destroyInstance();
-        platform.reset();
-    }
-
-    void step(int passes) {
-        for (int i = 0; i < passes; ++i) {
-            director->mainLoopPass(engine::Director::kFrameSeconds);
-        }
-    }
     engine::Image shoot(const std::string& name) {
-        director->drawScene();
+        engine::Director& director = driver.director();
+        director.drawScene();
         engine::Image image;
-        EXPECT_TRUE(director->getRenderer()->readPixels(nullptr, image.width, image.height, image.rgba));
+        EXPECT_TRUE(director.getRenderer()->readPixels(nullptr, image.width, image.height, image.rgba));
         if (const char* keep = std::getenv("FENNARU_HUD_SHOTS")) {
             std::string error;
             engine::ImageCodec::save(image, std::string(keep) + "/" + name, 0, error);
@@ -62,18 +39,15 @@ protected:
         return {px[0], px[1], px[2]};
     }
 
-    AppServices services;
-    GameApplication app;
-    std::unique_ptr<engine::HeadlessPlatform> platform;
-    engine::Director* director = nullptr;
-    engine::Scene* scene = nullptr;
+    PixelCapture capture{driver};
 };
 
 TEST_F(StageHudLookTest, TheHitPointMeterIsDrawnYellowAboveAFifthRedAtItAndExperienceGreen) {
-    SystemLayer* hud = SystemLayer::create();
-    ASSERT_NE(hud, nullptr);
-    scene->addChild(hud);
-    step(1);
+    ASSERT_TRUE(capture.ready());
+    writeMap(corridor());
+    StageScene* stage = openAndPlay();
+    ASSERT_NE(stage, nullptr);
+    SystemLayer* hud = stage->getSystemLayer();
     // Left of the value labels, inside the meters' left caps.
     auto sample = [](engine::Node* meter) {
         engine::Rect box = meter->getWorldBoundingBox();
@@ -103,13 +77,12 @@ TEST_F(StageHudLookTest, TheHitPointMeterIsDrawnYellowAboveAFifthRedAtItAndExper
 }
 
 TEST_F(StageHudLookTest, TheCountdownDiscShowsAroundTheReadyPicture) {
-    StageTitleLayer* title = StageTitleLayer::create();
+    ASSERT_TRUE(capture.ready());
+    writeMap(corridor());
+    ASSERT_NE(open(), nullptr); // built: the countdown has begun
+    StageTitleLayer* title = driver.findByType<StageTitleLayer>();
     ASSERT_NE(title, nullptr);
-    title->showStageTitle("w", "d", "s");
-    title->hiddenStageTitleBackground();
-    scene->addChild(title);
-    title->startStageProgress(engine::CallFunc::create([] {}));
-    step(30); // a third of the countdown: the ready picture rests, two thirds of the disc are left
+    driver.step(30); // a third of the countdown: the ready picture rests, two thirds of the disc are left
     engine::Node* disc = title->getChildByTag(StageTitleLayer::kTimerTag);
     ASSERT_NE(disc, nullptr);
     ASSERT_NE(title->getReadySprite(), nullptr);
@@ -127,18 +100,18 @@ TEST_F(StageHudLookTest, TheCountdownDiscShowsAroundTheReadyPicture) {
 }
 
 TEST_F(StageHudLookTest, ThePauseMenusIconsShowAboveTheirCaptions) {
-    SystemLayer* hud = SystemLayer::create();
-    ASSERT_NE(hud, nullptr);
-    scene->addChild(hud);
-    step(1);
+    ASSERT_TRUE(capture.ready());
+    markTalksSeen();
+    writeMap(corridor(), "stage5_1.tmx"); // the first stage of a dungeon has the map button
+    StageScene* stage = openAndPlay(1, kDungeon, 1);
+    ASSERT_NE(stage, nullptr);
+    SystemLayer* hud = stage->getSystemLayer();
     hud->pauseGame(true);
-    step(2);
+    driver.step(2);
     engine::Image image = shoot("hud_pause.png");
     PauseLayer* menu = hud->getPauseLayer();
     for (engine::Button* button : {menu->getRetryButton(), menu->getMapButton()}) {
-        if (!button) {
-            continue; // the map button of a stage not reached
-        }
+        ASSERT_NE(button, nullptr);
         SCOPED_TRACE(button->getName());
         engine::Sprite* icon = nullptr;
         for (engine::Node* child : button->getChildren()) {

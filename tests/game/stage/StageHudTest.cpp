@@ -234,14 +234,7 @@ TEST_F(StageHudTest, TheMapLaysTheSkyUnderTheViewerAndClosingRestoresTheMenu) {
 
 TEST_F(StageHudTest, WhileTheStageIsBuiltTheTitleIsOpaqueWithTheNamesAndNowLoadingAndNoDisc) {
     writeMap(corridor());
-    ChallengeStageInfo info;
-    info.worldId = 1;
-    info.dungeonId = kDungeon;
-    info.dungeonName = "the dungeon";
-    info.stageId = kStage;
-    info.stageName = "the stage";
-    app.setCurrentChallengeStageInfo(info);
-    driver.runScene(StageScene::createScene());
+    ASSERT_NE(openLoading(), nullptr);
     StageTitleLayer* title = driver.findByType<StageTitleLayer>();
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->getOpacity(), 255);
@@ -251,7 +244,7 @@ TEST_F(StageHudTest, WhileTheStageIsBuiltTheTitleIsOpaqueWithTheNamesAndNowLoadi
     auto* disc = dynamic_cast<engine::ProgressTimer*>(title->getChildByTag(StageTitleLayer::kTimerTag));
     ASSERT_NE(disc, nullptr);
     EXPECT_FLOAT_EQ(disc->getPercentage(), 0.0f) << "nothing of the disc drawn";
-    EXPECT_EQ(title->getDungeonName(), "the dungeon");
+    EXPECT_EQ(title->getDungeonName(), "dungeon");
     for (const std::string& name : {title->getWorldName(), title->getDungeonName(), title->getStageTitle()}) {
         ASSERT_FALSE(name.empty());
         bool shown = false;
