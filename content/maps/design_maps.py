@@ -683,7 +683,8 @@ def stage_5_5():
     m.wall().run(3).drop(4, oneway=True).run(8, [mon(5, 5, 1), relic(5, 5, 1)])
     m.warp(3, 14, -14).run(6, [relic(5, 5, 2), trap(2, 2)]).down(3).run(4, [random_box(5)])
     m.zigzag(3, [[mon(5, 5, 3)], [mon(5, 5, 4), trap(2, 2)], [mon(5, 5, 5)]])
-    m.run(12, [mon(5, 5, 2), board(5, 5, 3), boss(5)]).exit()
+    # The witch stands back from the exit: her picture is wide enough to reach the start above.
+    m.run(12, [mon(5, 5, 2), boss(5), board(5, 5, 3)]).exit()
     return m
 
 
@@ -722,7 +723,9 @@ def stage_6_3():
     m.run(6, [board(6, 3, 1)]).run(6, [('monster', {'id': 9000})]).up(5).run(6, [money_box(6, 3)])
     m.lift(4).run(6, [trap(3, 2), mon(6, 3, 0)]).run(4).door_turn()
     m.run(4 + 6).run(5, [KEY] + gear_boxes(6, 3)).wall().run(5 + 6 + 4 + 1).run(6, [board(6, 3, 2)])
-    m.warp(3, 6, 8).run(6, [relic(6, 3, 1)]).pool(8).run(6, [mon(6, 3, 1)]).wall().run(3)
+    # The knight beyond the moat patrols; it stands far enough back not to wade in and fight her
+    # under water.
+    m.warp(3, 6, 8).run(6, [relic(6, 3, 1)]).pool(8).run(12, [mon(6, 3, 1)]).wall().run(3)
     m.drop(4, oneway=True).run(6, [relic(6, 3, 2), trap(3, 2)]).down(3)
     m.zigzag(2, [[mon(6, 3, 3)], [mon(6, 3, 4), trap(3, 2)]])
     m.run(10, [random_box(6), mon(6, 3, 2), board(6, 3, 3)]).exit()
