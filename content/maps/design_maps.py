@@ -36,6 +36,7 @@ class Route:
         self.d, self.s, self.title = d, s, title
         self.cells = {}
         self.keep_clear = set()
+        self.stops = []
         self.objects = []
         self.box_id = 0
         self.c = self.r = 0
@@ -124,6 +125,14 @@ class Route:
             self.clear(self.ahead(), self.r + k)
         self.c, self.r = self.ahead(), self.r + h
         self.set(self.c, self.r, '=')
+        return self.back_stop()
+
+    def back_stop(self):
+        """A wall tile just behind where she lands after a fall. A fight with a monster that stood
+        behind her landing spot leaves her facing back; the wall turns her on her way again instead
+        of letting her walk off into the pit under the gallery. Laid at the end, and only where no
+        piece of the route claims the cell (some routes walk back over their landing spot)."""
+        self.stops.append((self.c - self.dir, self.r))
         return self
 
     def waterfall(self, h, pool=0):
@@ -133,6 +142,7 @@ class Route:
             self.set(self.ahead(), self.r + k, '|')
         self.c, self.r = self.ahead(), self.r + h
         self.set(self.c, self.r, '=')
+        self.back_stop()
         if pool:
             self.set(self.c, self.r - 1, '~')
             self.pool(pool, depth=1)
@@ -257,6 +267,9 @@ class Route:
         grid = [['.'] * w for _ in range(h)]
         for (c, r), ch in self.cells.items():
             grid[r - r0][c - c0] = ch
+        for c, r in self.stops:
+            if (c, r) not in self.cells and (c, r) not in self.keep_clear:
+                grid[r - r0][c - c0] = '#'
         # Rock under the floors (drawn only), the frame of the map and its bottom.
         for (c, r), ch in list(self.cells.items()):
             if ch in '=<>':
