@@ -1,9 +1,12 @@
 // Every content stage of world 1 played to its exit by the play loop itself, on a save set to the
 // balance preset of its dungeon (the debug tools' own preset), with every talk and tutorial seen.
-// One case per dungeon, so that the dungeons play side by side.
+// One case per stage, so that the stages play side by side.
 #include "StageTestSupport.h"
 #include "game/scenes/retired/StageUnlockPopupLayer.h"
 #include "game/stage/actors/MonsterObject.h"
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -14,7 +17,21 @@ constexpr int kStagesPerDungeon = 5;
 constexpr int kRareDungeon = 7;
 constexpr int kRareStage = 7;
 
-class WholeStageTest : public StageTest, public ::testing::WithParamInterface<int> {
+/// (dungeon, stage)
+using StageId = std::pair<int, int>;
+
+std::vector<StageId> contentStages() {
+    std::vector<StageId> stages;
+    for (int dungeon = 1; dungeon < kRareDungeon; ++dungeon) {
+        for (int stageId = 1; stageId <= kStagesPerDungeon; ++stageId) {
+            stages.emplace_back(dungeon, stageId);
+        }
+    }
+    stages.emplace_back(kRareDungeon, kRareStage);
+    return stages;
+}
+
+class WholeStageTest : public StageTest, public ::testing::WithParamInterface<StageId> {
 protected:
     /// The save a player of this dungeon has: the preset of its last stage (the game-clear preset
     /// for the rare dungeon), then every talk and tutorial marked seen.
@@ -62,17 +79,13 @@ protected:
 
 } // namespace
 
-TEST_P(WholeStageTest, EveryStageOfTheDungeonIsPlayedToItsExit) {
-    const int dungeon = GetParam();
-    const int first = dungeon == kRareDungeon ? kRareStage : 1;
-    const int last = dungeon == kRareDungeon ? kRareStage : kStagesPerDungeon;
-    for (int stageId = first; stageId <= last; ++stageId) {
-        SCOPED_TRACE(engine::formatString("stage %d-%d", dungeon, stageId));
-        EXPECT_EQ(play(dungeon, stageId), "");
-    }
+TEST_P(WholeStageTest, TheStageIsPlayedToItsExit) {
+    const auto [dungeon, stageId] = GetParam();
+    EXPECT_EQ(play(dungeon, stageId), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(WorldOne, WholeStageTest, ::testing::Range(1, kRareDungeon + 1),
-                         [](const ::testing::TestParamInfo<int>& param) {
-                             return "Dungeon" + std::to_string(param.param);
+INSTANTIATE_TEST_SUITE_P(WorldOne, WholeStageTest, ::testing::ValuesIn(contentStages()),
+                         [](const ::testing::TestParamInfo<StageId>& param) {
+                             return "Stage" + std::to_string(param.param.first) + "_" +
+                                    std::to_string(param.param.second);
                          });
