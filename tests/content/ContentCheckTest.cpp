@@ -5,7 +5,6 @@
 #include "MapValidator.h"
 #include "StringTableChecker.h"
 #include "TmxFixture.h"
-#include "WalkSimulator.h"
 
 #include <filesystem>
 #include <fstream>
@@ -72,117 +71,7 @@ private:
     fs::path path_;
 };
 
-WalkResult walk(const std::string& text) {
-    TmxMap map;
-    EXPECT_TRUE(map.loadFromText(text));
-    return WalkSimulator(2000).run(map);
-}
-
 } // namespace
-
-TEST(WalkSimulator, FollowsTheWalkRulesToTheExitOrReportsWhyNot) {
-    const std::string key = group("set_DoorKey", rect(2 * kTile, kTile, kTile, kTile));
-    const std::string door = group("set_Door", rect(3 * kTile, 0, kTile, 2 * kTile));
-    const std::string warps =
-        group("set_Warp", rect(3 * kTile, kTile - 16, kTile, kTile, intProp("type", 1)) +
-                              rect(9 * kTile, kTile - 16, kTile, kTile, intProp("type", 1)));
-    const std::string belt =
-        group("set_MovingWalkway", rect(4 * kTile, 0, 4 * kTile, kTile, intProp("type", 2)));
-    struct Case {
-        const char* name;
-        std::vector<std::string> grid;
-        std::string groups;
-        bool reaches;
-        const char* problem; // part of the problem text when the Exit is not reached
-    };
-    const std::vector<Case> cases = {
-        {"flat road", {"#......#", "#=====E#", "########"}, standardGroups(1, 1), true, ""},
-        {"turns at a wall behind her", {"#......#", "#E=====#", "########"}, standardGroups(3, 1), true, ""},
-        {"gap to the bottom edge",
-         {"#.......", "#===...."},
-         standardGroups(1, 1),
-         false,
-         "falls off the bottom"},
-        {"two walls, no exit", {"#.....#", "#=====#", "#######"}, standardGroups(1, 1), false, "loop"},
-        {"climbs a step that faces her way",
-         {"#.........#", "#..../==E.#", "#=====....#", "###########"},
-         standardGroups(1, 2),
-         true,
-         ""},
-        {"a step of the other direction is not climbed",
-         {"#.........#", "#....\\==E.#", "#=========#", "###########"},
-         standardGroups(1, 2),
-         false,
-         "loop"},
-        {"locked door without a key",
-         {"#......#", "#=====E#", "########"},
-         standardGroups(1, 1, false, door),
-         false,
-         "loop"},
-        {"key opens the door",
-         {"#......#", "#=====E#", "########"},
-         standardGroups(1, 1, false, key + door),
-         true,
-         ""},
-        {"warp to the other end",
-         {"#......#....#", "#===...#.=E.#", "#############"},
-         standardGroups(1, 1, false, warps),
-         true,
-         ""},
-        {"road that holds her facing right",
-         {"#........#", "#==<====E#", "#........#", "#========#", "##########"},
-         standardGroups(1, 1),
-         true,
-         ""},
-        {"road that gives way facing right",
-         {"#........#", "#==>====E#", "#........#", "#========#", "##########"},
-         standardGroups(1, 1),
-         false,
-         "loop"},
-        {"a waterfall makes her fall",
-         {"#..|....#", "#=======#", "#.......#", "#=====E=#", "#########"},
-         standardGroups(1, 1),
-         true,
-         ""},
-        {"plain water does not",
-         {"#..~....#", "#=======#", "#.......#", "#=====E=#", "#########"},
-         standardGroups(1, 1),
-         false,
-         "loop"},
-        {"a walkway carries her over a gap",
-         {"#.........#", "#===....=E#"},
-         standardGroups(1, 1, false, belt),
-         true,
-         ""},
-        {"without it she falls", {"#.........#", "#===....=E#"}, standardGroups(1, 1), false, "falls off"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        WalkResult r = walk(tmx(c.grid, c.groups));
-        EXPECT_EQ(r.reachedExit, c.reaches) << r.problem;
-        if (!c.reaches) {
-            EXPECT_NE(r.problem.find(c.problem), std::string::npos) << r.problem;
-        }
-    }
-}
-
-TEST(WalkSimulator, CountsTimeUnderWaterAndKeepsToItsBudget) {
-    // Under water she walks at half speed: 32 columns of water take about 32 * 32 / 4.5 frames.
-    std::string water(34, '~');
-    water[0] = '#';
-    water[33] = '#';
-    WalkResult r =
-        walk(tmx({water, "#" + std::string(31, '=') + "E#", std::string(34, '#')}, standardGroups(1, 1)));
-    ASSERT_TRUE(r.reachedExit) << r.problem;
-    EXPECT_GT(r.longestUnderwater, 200);
-
-    std::string longRoad = "#" + std::string(400, '=') + "E#";
-    TmxMap map;
-    ASSERT_TRUE(map.loadFromText(tmx({longRoad, std::string(longRoad.size(), '#')}, standardGroups(1, 0))));
-    WalkResult slow = WalkSimulator(100).run(map);
-    EXPECT_FALSE(slow.reachedExit);
-    EXPECT_NE(slow.problem.find("within 100 frames"), std::string::npos);
-}
 
 TEST(MapValidator, ReportsEachBrokenRule) {
     TempRoot root;

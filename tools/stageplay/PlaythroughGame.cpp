@@ -1,0 +1,35 @@
+#include "PlaythroughGame.h"
+
+#include "engine/core/FileUtils.h"
+#include "engine/core/KeyValueStore.h"
+#include "game/app/GameIdentity.h"
+#include "game/data/SqlHelper.h"
+
+#include <system_error>
+#include <unistd.h>
+
+PlaythroughGame::PlaythroughGame(const std::filesystem::path& assetRoot, const std::string& purpose)
+    : scratch_(std::filesystem::temp_directory_path() /
+               ("fennaru-" + purpose + "-" + std::to_string(static_cast<long>(::getpid())))) {
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch_, ignored);
+    std::filesystem::create_directories(scratch_, ignored);
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setAssetRoot(assetRoot.string());
+    files->setWritablePath(scratch_.string());
+    engine::KeyValueStore::getInstance()->setFilePath((scratch_ / engine::KeyValueStore::kFileName).string());
+    driver_ = std::make_unique<engine::TestDriver>(GameIdentity::identity());
+    app_ = std::make_unique<GameApplication>();
+    app_->setLanguageCode("ja");
+    launched_ = app_->launch();
+}
+
+PlaythroughGame::~PlaythroughGame() {
+    app_.reset();
+    driver_.reset();
+    // Close the save and the settings before their folder goes.
+    SqlHelper::destroyInstance();
+    engine::KeyValueStore::destroyInstance();
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch_, ignored);
+}
