@@ -8,16 +8,28 @@
 #include <system_error>
 #include <unistd.h>
 
-PlaythroughGame::PlaythroughGame(const std::filesystem::path& assetRoot, const std::string& purpose)
-    : scratch_(std::filesystem::temp_directory_path() /
-               ("fennaru-" + purpose + "-" + std::to_string(static_cast<long>(::getpid())))) {
+std::filesystem::path PlaythroughGame::useScratchSave(const std::filesystem::path& assetRoot,
+                                                      const std::string& purpose) {
+    std::filesystem::path scratch =
+        std::filesystem::temp_directory_path() /
+        ("fennaru-" + purpose + "-" + std::to_string(static_cast<long>(::getpid())));
     std::error_code ignored;
-    std::filesystem::remove_all(scratch_, ignored);
-    std::filesystem::create_directories(scratch_, ignored);
+    std::filesystem::remove_all(scratch, ignored);
+    std::filesystem::create_directories(scratch, ignored);
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setAssetRoot(assetRoot.string());
-    files->setWritablePath(scratch_.string());
-    engine::KeyValueStore::getInstance()->setFilePath((scratch_ / engine::KeyValueStore::kFileName).string());
+    files->setWritablePath(scratch.string());
+    engine::KeyValueStore::getInstance()->setFilePath((scratch / engine::KeyValueStore::kFileName).string());
+    return scratch;
+}
+
+void PlaythroughGame::closeSave() {
+    SqlHelper::destroyInstance();
+    engine::KeyValueStore::destroyInstance();
+}
+
+PlaythroughGame::PlaythroughGame(const std::filesystem::path& assetRoot, const std::string& purpose)
+    : scratch_(useScratchSave(assetRoot, purpose)) {
     driver_ = std::make_unique<engine::TestDriver>(GameIdentity::identity());
     app_ = std::make_unique<GameApplication>();
     app_->setLanguageCode("ja");
@@ -27,9 +39,7 @@ PlaythroughGame::PlaythroughGame(const std::filesystem::path& assetRoot, const s
 PlaythroughGame::~PlaythroughGame() {
     app_.reset();
     driver_.reset();
-    // Close the save and the settings before their folder goes.
-    SqlHelper::destroyInstance();
-    engine::KeyValueStore::destroyInstance();
+    closeSave();
     std::error_code ignored;
     std::filesystem::remove_all(scratch_, ignored);
 }

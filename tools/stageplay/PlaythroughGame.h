@@ -19,6 +19,13 @@ public:
     PlaythroughGame(const PlaythroughGame&) = delete;
     PlaythroughGame& operator=(const PlaythroughGame&) = delete;
 
+    /// Points the game's files at the pack and at a fresh scratch save named after `purpose` and this
+    /// process; returns the scratch folder, which the caller removes (after closeSave) when done.
+    static std::filesystem::path useScratchSave(const std::filesystem::path& assetRoot,
+                                                const std::string& purpose);
+    /// Closes the save and the settings, so that their folder may go.
+    static void closeSave();
+
     /// False when the game did not launch on this pack (the log says why).
     bool isLaunched() const { return launched_; }
     engine::TestDriver& driver() { return *driver_; }
