@@ -1,11 +1,14 @@
 // The content checker's rules on small fixtures: each case holds one fault (or none) and names the
 // finding it must produce, so a rule that stops firing, or fires on sound content, fails here.
 #include "AssetIndex.h"
+#include "ContentChecker.h"
 #include "FontCoverage.h"
 #include "MapValidator.h"
 #include "StringTableChecker.h"
 #include "TmxFixture.h"
+#include "game/stage/StageMapFixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -385,4 +388,54 @@ TEST(AssetIndex, FindsFilesOnceAndReadsSheets) {
     ASSERT_NE(assets.frame("sheet", "in.png"), nullptr);
     EXPECT_EQ(assets.frame("sheet", "in.png")->width, 8);
     EXPECT_TRUE(mentions(findings, "frame out.png reaches outside the sheet picture")) << allLines(findings);
+}
+
+namespace {
+
+/// A corridor of 30 x 12 tiles: road on row 9 between two walls, the heroine on it in column 3
+/// facing right, an exit tile in column `exitColumn` of her row (none when negative).
+void writeCorridor(const fs::path& file, int exitColumn) {
+    constexpr int kColumns = 30;
+    StageMapFixture map(kColumns, 12);
+    std::vector<std::string> exit(10, "");
+    if (exitColumn >= 0) {
+        exit[9] = std::string(static_cast<size_t>(exitColumn), '.') + "#";
+    }
+    map.layer("Road", {"", "", "", "", "", "", "", "", "", std::string(kColumns, '#')})
+        .layer("Collision", std::vector<std::string>(12, "#" + std::string(kColumns - 2, '.') + "#"))
+        .layer("Foreground", {})
+        .layer("Steps", {})
+        .layer("Exit", exit)
+        .player(3 * 32 + 16, 9 * 32 + 16)
+        .requiredGroups();
+    map.write(file);
+}
+
+} // namespace
+
+TEST(ContentWalk, EachStageIsPlayedByTheGameAndOneSheCannotFinishIsAFinding) {
+    // The built pack with its stage maps replaced by two corridors: one with an exit, one without.
+    TempRoot root;
+    fs::copy(FENNARU_TEST_ASSET_DIR, root.path(), fs::copy_options::recursive);
+    std::vector<fs::path> maps;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root.path() / "MapChip")) {
+        if (entry.path().extension() == ".tmx") {
+            maps.push_back(entry.path());
+        }
+    }
+    for (const fs::path& map : maps) {
+        fs::remove(map);
+    }
+    writeCorridor(root.path() / "MapChip/Stage1/stage1_1.tmx", 20);
+    writeCorridor(root.path() / "MapChip/Stage1/stage1_2.tmx", -1);
+
+    std::vector<std::string> notes;
+    Findings findings = ContentChecker().run(root.path(), {"walk"}, &notes);
+    ASSERT_EQ(findings.size(), 1u) << allLines(findings);
+    EXPECT_TRUE(mentions(findings, "stage1_2.tmx")) << allLines(findings);
+    EXPECT_TRUE(mentions(findings, "the exit is not reached: play state 0")) << allLines(findings);
+    EXPECT_NE(
+        std::find_if(notes.begin(), notes.end(),
+                     [](const std::string& n) { return n.rfind("stage1_1.tmx: exit reached", 0) == 0; }),
+        notes.end());
 }
