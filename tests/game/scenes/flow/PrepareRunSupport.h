@@ -75,6 +75,24 @@ private:
     std::string errors_;
 };
 
+/// The Japanese text of `key` in the asset pack's string table ("" when missing), with "\n" as a
+/// line break as the game shows it.
+inline std::string japaneseText(const std::string& key) {
+    const std::string table =
+        ScratchFolder::read(std::string(FENNARU_TEST_ASSET_DIR) + "/Text/ja.lproj/Localizable.strings");
+    const std::string start = "\"" + key + "\" = \"";
+    const size_t at = table.find(start);
+    if (at == std::string::npos) {
+        return "";
+    }
+    const size_t from = at + start.size();
+    std::string text = table.substr(from, table.find("\";", from) - from);
+    for (size_t escape = text.find("\\n"); escape != std::string::npos; escape = text.find("\\n", escape)) {
+        text.replace(escape, 2, "\n");
+    }
+    return text;
+}
+
 /// The first node of a dumped tree (depth first) that `matches`, or null.
 inline const nlohmann::json* findDumped(const nlohmann::json& node,
                                         const std::function<bool(const nlohmann::json&)>& matches) {
@@ -94,6 +112,11 @@ inline const nlohmann::json* findDumped(const nlohmann::json& node,
     return nullptr;
 }
 
+/// The dumped node at dump path `path`, or null.
+inline const nlohmann::json* dumpedAt(const nlohmann::json& dump, const std::string& path) {
+    return findDumped(dump["scene"], [&](const nlohmann::json& n) { return n.value("path", "") == path; });
+}
+
 /// The text of the dumped node named `name` ("<none>" when there is none).
 inline std::string dumpedText(const nlohmann::json& dump, const std::string& name) {
     const nlohmann::json* node =
@@ -107,8 +130,14 @@ inline bool dumpShowsText(const nlohmann::json& dump, const std::string& text) {
            nullptr;
 }
 
-/// The type of the running scene's first layer ("<none>" in an empty scene).
+/// The type of the running scene's first layer of the game's own ("<none>" without one): engine
+/// layers beside it, such as a particle layer below a screen, are passed over.
 inline std::string dumpedScreen(const nlohmann::json& dump) {
-    const nlohmann::json& children = dump["scene"]["children"];
-    return children.empty() ? std::string("<none>") : children[0].value("type", "");
+    for (const nlohmann::json& child : dump["scene"]["children"]) {
+        const std::string type = child.value("type", "");
+        if (type.rfind("engine::", 0) != 0) {
+            return type;
+        }
+    }
+    return "<none>";
 }
