@@ -141,3 +141,10 @@ inline std::string dumpedScreen(const nlohmann::json& dump) {
     }
     return "<none>";
 }
+
+/// World, dungeon and stage of the dump's current stage, as "W-D-S".
+inline std::string dumpedStage(const nlohmann::json& dump) {
+    const nlohmann::json& stage = dump["app"]["currentChallengeStageInfo"];
+    return std::to_string(stage.value("worldId", 0)) + "-" + std::to_string(stage.value("dungeonId", 0)) +
+           "-" + std::to_string(stage.value("stageId", 0));
+}

@@ -78,10 +78,7 @@ TEST(PrepareRunTest, TheTitleStartOpensThePreparationWhoseShareAndGoWorkInTheRea
     // Go: the stage of the current stage, and the selection music to start again next time.
     const nlohmann::json final = game.dump("final.json");
     EXPECT_EQ(dumpedScreen(final), "StageScene");
-    const nlohmann::json& stage = final["app"]["currentChallengeStageInfo"];
-    EXPECT_EQ(stage.value("worldId", 0), 1);
-    EXPECT_EQ(stage.value("dungeonId", 0), 1);
-    EXPECT_EQ(stage.value("stageId", 0), 1);
+    EXPECT_EQ(dumpedStage(final), "1-1-1");
     EXPECT_NE(game.settingsText().find(std::string(PrepareScene::kSelectMusicKey) + "\t0"), std::string::npos)
         << game.settingsText();
 }

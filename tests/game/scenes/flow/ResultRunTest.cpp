@@ -37,10 +37,7 @@ TEST(ResultRunTest, ARunThatFoundNothingShowsOneRowAndTheGaugeAndRetryPreparesTh
 
     const nlohmann::json retry = game.dump("retry.json");
     EXPECT_EQ(dumpedScreen(retry), "PrepareScene");
-    const nlohmann::json& stage = retry["app"]["currentChallengeStageInfo"];
-    EXPECT_EQ(stage.value("worldId", 0), 1);
-    EXPECT_EQ(stage.value("dungeonId", 0), 2);
-    EXPECT_EQ(stage.value("stageId", 0), 3);
+    EXPECT_EQ(dumpedStage(retry), "1-2-3");
     EXPECT_EQ(dumpedText(retry, "stageNameLabel"), dumpedText(result, "stageNameLabel"));
 }
 
