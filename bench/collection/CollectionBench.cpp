@@ -117,7 +117,14 @@ int main(int argc, char** argv) {
     bench.director().touchesEnded({engine::TouchPoint{1, {start.x, y}}});
     std::sort(dragMs.begin(), dragMs.end());
 
-    const Figures talks = measure(runs, [&] { bench.showAndDraw(BoardCollectionViewLayer::createScene()); });
+    std::vector<double> talksBuildMs;
+    const Figures talks = measure(runs, [&] {
+        engine::Scene* scene = nullptr;
+        talksBuildMs.push_back(
+            screenbench::millisecondsOf([&] { scene = BoardCollectionViewLayer::createScene(); }));
+        bench.showAndDraw(scene);
+    });
+    std::sort(talksBuildMs.begin(), talksBuildMs.end());
 
     report("monster grid, its seven sheets loaded the first time", monstersFirst, 250.0);
     report("monster grid, sheets cached (median)", monsters.median, 120.0);
@@ -134,5 +141,7 @@ int main(int argc, char** argv) {
     report("drag event on the weapon grid (worst)", dragMs.back(), 0.5);
     report("talks list, every talk seen, first visit", talks.first, 40.0);
     report("talks list, every talk seen, warm (median)", talks.median, 40.0);
+    note("  of which the build alone, before its first frame (median)",
+         talksBuildMs[talksBuildMs.size() / 2]);
     return 0;
 }
