@@ -9,6 +9,7 @@
 #include "engine/core/Scheduler.h"
 
 #include <algorithm>
+#include <functional>
 #include <rapidjson/document.h>
 #include <vector>
 
@@ -267,18 +268,26 @@ int AudioManager::playBgm(const std::string& name, float fade, bool loop, float 
     return musicId_;
 }
 
-void AudioManager::stopBgm(float duration, bool release) {
+bool AudioManager::beginFadeOut(int state, float duration) {
     fadeTargetVolume_ = 0.0f;
-    if (duration != 0.0f) {
-        fadeState_ = FadeOutThenStop;
-        currentVolume_ = musicVolume_;
-        fadeStartVolume_ = musicVolume_;
-        fadeDuration_ = duration;
+    if (duration == 0.0f) {
+        fadeState_ = FadeNone;
+        currentVolume_ = 0.0f;
+        return false;
+    }
+    // Always from the stored volume, wherever an earlier fade had got to.
+    fadeState_ = state;
+    currentVolume_ = musicVolume_;
+    fadeStartVolume_ = musicVolume_;
+    fadeDuration_ = duration;
+    return true;
+}
+
+void AudioManager::stopBgm(float duration, bool release) {
+    if (beginFadeOut(FadeOutThenStop, duration)) {
         releaseAfterFadeOut_ = release;
         return;
     }
-    fadeState_ = FadeNone;
-    currentVolume_ = 0.0f;
     stopBgmEngine(release);
 }
 
@@ -299,17 +308,9 @@ void AudioManager::releaseBgm() {
 }
 
 void AudioManager::pauseBgm(float duration) {
-    fadeTargetVolume_ = 0.0f;
-    if (duration != 0.0f) {
-        fadeState_ = FadeOutThenPause;
-        currentVolume_ = musicVolume_;
-        fadeStartVolume_ = musicVolume_;
-        fadeDuration_ = duration;
-        return;
+    if (!beginFadeOut(FadeOutThenPause, duration)) {
+        pauseBgmEngine();
     }
-    fadeState_ = FadeNone;
-    currentVolume_ = 0.0f;
-    pauseBgmEngine();
 }
 
 void AudioManager::pauseBgmEngine() {
@@ -348,16 +349,24 @@ void AudioManager::setBgmVolume(float volume, bool store) {
 
 // ---- effects -----------------------------------------------------------------------------------
 
-void AudioManager::preloadSe(const std::string& name) {
+void AudioManager::withEffectFile(const std::string& name,
+                                  const std::function<void(const std::string&)>& onSimple,
+                                  const std::function<void(const std::string&)>& onIds) const {
     const std::string file = getFileName(AudioType::Effect, name);
     if (file.empty()) {
         return;
     }
     if (isSimpleAudioEngine(AudioType::Effect, file)) {
-        simpleEngine().preloadEffect(file);
+        onSimple(file);
     } else {
-        ids().preload(file);
+        onIds(file);
     }
+}
+
+void AudioManager::preloadSe(const std::string& name) {
+    withEffectFile(
+        name, [](const std::string& file) { simpleEngine().preloadEffect(file); },
+        [](const std::string& file) { ids().preload(file); });
 }
 
 int AudioManager::playSe(const std::string& name, int slot) {
@@ -407,15 +416,9 @@ void AudioManager::setSeVolume(float volume) {
 }
 
 void AudioManager::releaseSe(const std::string& name) {
-    const std::string file = getFileName(AudioType::Effect, name);
-    if (file.empty()) {
-        return;
-    }
-    if (isSimpleAudioEngine(AudioType::Effect, file)) {
-        simpleEngine().unloadEffect(file);
-    } else {
-        ids().uncache(file);
-    }
+    withEffectFile(
+        name, [](const std::string& file) { simpleEngine().unloadEffect(file); },
+        [](const std::string& file) { ids().uncache(file); });
 }
 
 void AudioManager::releaseAll() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -136,6 +137,13 @@ protected:
 
 private:
     static engine::IdAudioEngine& ids();
+    /// Resolves an effect name and hands the file to the engine that plays it; nothing when the
+    /// name resolves to nothing.
+    void withEffectFile(const std::string& name, const std::function<void(const std::string&)>& onSimple,
+                        const std::function<void(const std::string&)>& onIds) const;
+    /// The target becomes 0; a duration other than 0 starts fade `state` from the stored volume
+    /// and gives true, 0 ends any fade at once and gives false.
+    bool beginFadeOut(int state, float duration);
     void stepFade(float dt);
     void stepLoopPoints();
     static bool isValidSlot(int slot) { return slot >= 0 && slot < kSlotCount; }

@@ -2,6 +2,7 @@
 // music plays, fades and loop points stepped at 1/60 s, effect slots, and its deletion.
 #include "UtilityTestSupport.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Scheduler.h"
 #include "engine/ui/Button.h"
@@ -153,6 +154,21 @@ TEST_F(AudioManagerTest, EnginesArePickedByPlatformAndName) {
     const int simple = audio->playSe("plain.wav", false);
     EXPECT_EQ(engine::AudioEngine::getInstance()->effectsPlayed().back(), "plain.wav");
     EXPECT_TRUE(recording->fileOf(simple).empty()) << "a Windows .wav does not reach the id-based engine";
+
+    // Preload and release follow the same choice.
+    auto* simpleBackend =
+        dynamic_cast<engine::RecordingAudioBackend*>(engine::AudioEngine::getInstance()->backend());
+    ASSERT_NE(simpleBackend, nullptr);
+    audio->preloadSe("plain.wav");
+    audio->preloadSe("beep.ogg");
+    EXPECT_EQ(simpleBackend->preloadedEffects().count("plain.wav"), 1u);
+    EXPECT_EQ(recording->cachedFiles().count("plain.wav"), 0u);
+    EXPECT_EQ(recording->cachedFiles().count("beep.ogg"), 1u);
+    audio->releaseSe("plain.wav");
+    audio->releaseSe("beep.ogg");
+    audio->releaseSe("missing.ogg");
+    EXPECT_EQ(simpleBackend->preloadedEffects().count("plain.wav"), 0u);
+    EXPECT_EQ(recording->cachedFiles().count("beep.ogg"), 0u);
 
     for (Platform platform : {Platform::Android, Platform::IPhone, Platform::IPad}) {
         audio->setPlatform(platform);
