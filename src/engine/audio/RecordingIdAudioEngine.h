@@ -26,6 +26,10 @@ public:
     /// Length in seconds of `file` (as the caller names it), for plays started from now on.
     void setTrackLength(const std::string& file, float seconds) { trackLengths_[file] = seconds; }
 
+    /// Ends the play `audioId` now, as a device reports a track that ran out (also a looping one,
+    /// which the recording clock never ends): its callback is posted as at a natural end.
+    void finishNow(int audioId) { finish(audioId); }
+
     // Queries.
     /// Every call in order, one line each ("play2d a.ogg loop=1 volume=0.5 -> 1", "stop 1").
     const std::vector<std::string>& journal() const { return journal_; }

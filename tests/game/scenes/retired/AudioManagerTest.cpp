@@ -204,6 +204,22 @@ TEST_F(AudioManagerTest, TheSameMusicWhilePlayingKeepsItsIdAndWhilePausedStartsA
     EXPECT_TRUE(recording->liveIds().empty());
 }
 
+TEST_F(AudioManagerTest, ALoopingMusicThatEndsStartsAgainAsANewPlay) {
+    audio->setBgmVolume(0.3f, true);
+    const int first = audio->playBgm("theme.ogg", 0.0f, true, 0.7f);
+    recording->finishNow(first);
+    EXPECT_EQ(audio->getBgmId(), first) << "the end is handled on the main loop, not inside the engine";
+    driver.step();
+    const int second = audio->getBgmId();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(audio->getBgmName(), "theme.ogg");
+    EXPECT_EQ(recording->fileOf(second), "theme.ogg");
+    EXPECT_TRUE(recording->isLooping(second));
+    EXPECT_FLOAT_EQ(recording->getVolume(second), 0.7f) << "the volume the loop was started with";
+    EXPECT_TRUE(recording->hasFinishCallback(second));
+    EXPECT_EQ(recording->cachedFiles().count("theme.ogg"), 1u) << "the restart keeps the file";
+}
+
 TEST_F(AudioManagerTest, FadesMoveTheVolumeFrameByFrame) {
     // A fade-in to 0.4 over 1 s: 60 even steps, then no more fading.
     const int id = audio->playBgm("theme.ogg", 1.0f, false, 0.4f);
