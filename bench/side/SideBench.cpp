@@ -7,6 +7,7 @@
 //
 //   side_bench
 
+#include "BenchTiming.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Scene.h"
@@ -37,30 +38,12 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double millisecondsOf(const std::function<void()>& work) {
-    const auto start = Clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-/// Median of `runs` timed calls of `work`.
-double medianMs(int runs, const std::function<void()>& work) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        times.push_back(millisecondsOf(work));
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-void report(const char* what, double value, double target) {
-    std::printf("%-58s %9.4f ms  (target <= %g ms) %s\n", what, value, target,
-                value <= target ? "ok" : "OVER");
-}
+using bench_timing::medianMs;
+using bench_timing::millisecondsOf;
+using bench_timing::report;
 
 void finishWorld(int world) {
     for (int dungeon = 1; dungeon <= 6; ++dungeon) {

@@ -17,6 +17,7 @@
 #include "game/scenes/side/EndingScene.h"
 #include "game/scenes/side/EndingStoryScene.h"
 #include "game/scenes/side/ManualLayer.h"
+#include "game/scenes/side/MapViewerScreen.h"
 #include "game/scenes/side/MusicListScene.h"
 #include "game/scenes/side/OpeningScene.h"
 #include "game/scenes/side/OtherSelectScene.h"
@@ -108,6 +109,7 @@ const std::vector<StartSceneEntry>& table() {
         {"gacha", "", [](int) { return GachaScene::createScene(); }},
         {"gacha", "K", [](int kind) { return GachaScene::createScene(kind, false); }},
         {"gacha-prepare", "", [](int) { return GachaScene::createScene(0, true); }},
+        {"map", kStageArgument, [](int) { return MapViewerScreen::createScene(); }},
     };
     return entries;
 }

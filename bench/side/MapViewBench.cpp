@@ -1,0 +1,256 @@
+// Figures of the stage map view and the "other" menu's popups, printed next to their targets:
+// - building the view of the content pack's largest map on the map screen (sheets and actors
+//   included, after the 0.1 s delay);
+// - one drag move and one pinch move through the dispatch, with the global pause on;
+// - one drawn frame of the view on the headless renderer at the opening zoom and at 0.25;
+// - a drag of the settings' volume thumb over 120 value changes, each stored and flushed, and the
+//   writes it made; the same again with the value unchanged;
+// - handling a compensation-code reply (parse, gold read and write, popup removal).
+//
+//   map_view_bench
+
+#include "BenchTiming.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/KeyValueStore.h"
+#include "engine/core/Scene.h"
+#include "engine/render/HeadlessPlatform.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/testing/TestDriver.h"
+#include "engine/tilemap/TileMapNode.h"
+#include "engine/ui/Slider.h"
+#include "game/app/GameApplication.h"
+#include "game/app/TZScrollView.h"
+#include "game/data/UserDataController.h"
+#include "game/host/HostServices.h"
+#include "game/scenes/side/EventCheckManager.h"
+#include "game/scenes/side/MapViewerScreen.h"
+#include "game/scenes/side/SettingLayer.h"
+#include "game/scenes/side/TextEditPopupLayer.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <regex>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using bench_timing::medianMs;
+using bench_timing::millisecondsOf;
+using bench_timing::report;
+
+/// The stage whose map file is the largest of the pack (dungeon 3 through its viewer variant).
+struct LargestMap {
+    std::string file;
+    int dungeon = 1;
+    int stage = 1;
+};
+
+LargestMap findLargestMap(const fs::path& assets) {
+    LargestMap best;
+    uintmax_t bestSize = 0;
+    const std::regex name(R"(stage(\d+)_(\d+)(_map)?\.tmx)");
+    for (const auto& entry : fs::recursive_directory_iterator(assets)) {
+        std::smatch match;
+        const std::string file = entry.path().filename().string();
+        if (!entry.is_regular_file() || !std::regex_match(file, match, name)) {
+            continue;
+        }
+        const int dungeon = std::stoi(match[1]);
+        // The viewers read dungeon 3 from its variants only.
+        if ((dungeon == 3) != match[3].matched || entry.file_size() <= bestSize) {
+            continue;
+        }
+        bestSize = entry.file_size();
+        best = {file, dungeon, std::stoi(match[2])};
+    }
+    return best;
+}
+
+void makeCurrent(GameApplication& app, const LargestMap& map) {
+    ChallengeStageInfo stage = app.getCurrentChallengeStageInfo();
+    stage.worldId = 1;
+    stage.dungeonId = map.dungeon;
+    stage.stageId = map.stage;
+    app.setCurrentChallengeStageInfo(stage);
+}
+
+/// A built map screen on the running scene.
+MapViewerScreen* openBuiltScreen(engine::TestDriver& driver) {
+    driver.runScene(MapViewerScreen::createScene());
+    driver.step(8);
+    return driver.findByType<MapViewerScreen>();
+}
+
+void benchBuild(engine::TestDriver& driver, const LargestMap& map) {
+    MapViewerScreen* screen = openBuiltScreen(driver);
+    if (!screen || !screen->getTiledMap()) {
+        std::printf("the map %s did not load: the build is not measured\n", map.file.c_str());
+        return;
+    }
+    const engine::Size tiles = screen->getTiledMap()->getMapSize();
+    std::printf("largest map: %s, %.0f x %.0f tiles, %zu nodes on the map\n", map.file.c_str(), tiles.width,
+                tiles.height, screen->getTiledMap()->getChildrenCount());
+    const double build = medianMs(20, [&] {
+        MapViewerScreen* fresh = MapViewerScreen::create();
+        driver.runningScene()->addChild(fresh);
+        fresh->setup();
+        fresh->removeFromParentAndCleanup(true);
+    });
+    report("map view build of the largest map (after the delay)", build, 100.0);
+}
+
+void benchDragAndPinch(engine::TestDriver& driver) {
+    MapViewerScreen* screen = openBuiltScreen(driver);
+    if (!screen || !screen->getScrollView()) {
+        return;
+    }
+    driver.director().pause();
+    const engine::Size win = driver.director().getWinSize();
+    const engine::Vec2 centre(win.width / 2, win.height / 2);
+    driver.touchDown(centre);
+    float dx = 0;
+    const double drag = medianMs(600, [&] {
+        dx = dx > 200 ? -200 : dx + 3;
+        driver.touchMove(centre + engine::Vec2(dx, dx / 2));
+    });
+    driver.touchUp(centre);
+    report("drag: one move event, paused, every actor in the container", drag, 0.5);
+
+    float spread = 100;
+    driver.touchesDown({{0, centre - engine::Vec2(spread, 0)}, {1, centre + engine::Vec2(spread, 0)}});
+    const double pinch = medianMs(600, [&] {
+        spread = spread > 300 ? 40 : spread + 2;
+        driver.touchesMove({{0, centre - engine::Vec2(spread, 0)}, {1, centre + engine::Vec2(spread, 0)}});
+    });
+    driver.touchesUp({{0, centre - engine::Vec2(spread, 0)}, {1, centre + engine::Vec2(spread, 0)}});
+    report("pinch: one move event, paused", pinch, 1.0);
+    driver.director().resume();
+}
+
+void benchSlider(engine::TestDriver& driver) {
+    driver.runScene(engine::Scene::create());
+    SettingLayer* settings = SettingLayer::create();
+    driver.runningScene()->addChild(settings, 100);
+    settings->show();
+    driver.step();
+    auto* slider =
+        dynamic_cast<engine::Slider*>(settings->getPanel()->getChildByTag(SettingLayer::kVolumeSliderTag));
+    if (!slider) {
+        std::printf("no volume slider: the drag is not measured\n");
+        return;
+    }
+    const engine::Rect track = driver.worldRect(slider);
+    const float y = track.midY();
+    engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
+    auto dragAcross = [&](float fromX, float toX) {
+        driver.touchDown({fromX, y});
+        for (int i = 1; i <= 120; ++i) {
+            driver.touchMove({fromX + (toX - fromX) * static_cast<float>(i) / 120.0f, y});
+        }
+        driver.touchUp({toX, y});
+    };
+    long writes = store->writeCount();
+    const double drag = millisecondsOf([&] { dragAcross(track.minX(), track.maxX()); });
+    report("volume drag: 120 value changes, each stored and flushed", drag, 600.0);
+    std::printf("%-62s %9ld\n", "  writes of the store during that drag", store->writeCount() - writes);
+    writes = store->writeCount();
+    // Far past the right end: the value stays at 1 throughout.
+    dragAcross(track.maxX() + 50, track.maxX() + 400);
+    std::printf("%-62s %9ld\n", "  writes during a drag that leaves the value unchanged",
+                store->writeCount() - writes);
+}
+
+void benchCodeReply(engine::TestDriver& driver) {
+    driver.runScene(engine::Scene::create());
+    const double reply = medianMs(200, [&] {
+        TextEditPopupLayer* popup = TextEditPopupLayer::create(Compensation);
+        driver.runningScene()->addChild(popup, 99);
+        const int amount = EventCheckManager::readNumber("5000").value_or(0);
+        popup->callbackHotenCheck(amount);
+    });
+    report("code reply: parse, gold read and write, popup removal", reply, 2.0);
+    std::printf("  gold after the replies: %d\n", UserDataController::getMoney());
+}
+
+/// The built view drawn every frame on the headless renderer (the runner's path).
+void benchFrames(const LargestMap& map) {
+    auto platform = engine::HeadlessPlatform::create(640, 1136, engine::HeadlessPlatform::Backend::Auto);
+    if (!platform) {
+        std::printf("no headless renderer: drawn frames are not measured\n");
+        return;
+    }
+    engine::Director* director = engine::Director::createInstance(*platform);
+    director->setDrawEachPass(false);
+    {
+        GameApplication app;
+        app.setLanguageCode("ja");
+        app.launch();
+        makeCurrent(app, map);
+        engine::SdlRenderer& renderer = platform->sdlRenderer();
+        director->replaceScene(MapViewerScreen::createScene());
+        for (int i = 0; i < 10; ++i) {
+            director->mainLoopPass(engine::Director::kFrameSeconds);
+        }
+        MapViewerScreen* screen = nullptr;
+        for (engine::Node* child : director->getRunningScene()->getChildren()) {
+            screen = screen ? screen : dynamic_cast<MapViewerScreen*>(child);
+        }
+        auto frame = [&] {
+            director->mainLoopPass(engine::Director::kFrameSeconds);
+            director->drawScene();
+            // Waits until the frame's pixels exist, so the draw is inside the figure.
+            uint32_t pixel = 0;
+            SDL_Rect one{0, 0, 1, 1};
+            SDL_SetRenderTarget(renderer.sdlRenderer(), renderer.frameTexture());
+            SDL_RenderReadPixels(renderer.sdlRenderer(), &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+        };
+        std::printf("headless renderer: %s\n", renderer.driverName().c_str());
+        report("one drawn frame of the map view at the opening zoom", medianMs(300, frame), 4.0);
+        if (screen && screen->getScrollView()) {
+            screen->getScrollView()->setZoomScale(0.25f);
+            report("one drawn frame at the minimum zoom 0.25 (whole map)", medianMs(300, frame), 16.0);
+        }
+    }
+    engine::Director::destroyInstance();
+}
+
+} // namespace
+
+int main() {
+    const fs::path folder = fs::temp_directory_path() / ("map_view_bench_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setAssetRoot(FENNARU_BENCH_ASSET_DIR);
+    files->setWritablePath(folder.string());
+    engine::KeyValueStore::getInstance()->setFilePath((folder / engine::KeyValueStore::kFileName).string());
+    HostServices::setInstance(std::make_unique<HostServices>(DeploymentSettings{}, nullptr));
+    const LargestMap map = findLargestMap(FENNARU_BENCH_ASSET_DIR);
+    {
+        engine::TestDriver driver;
+        GameApplication app;
+        app.setLanguageCode("ja");
+        if (!app.launch()) {
+            std::fprintf(stderr, "the game did not launch\n");
+            return 1;
+        }
+        driver.step();
+        makeCurrent(app, map);
+        benchBuild(driver, map);
+        benchDragAndPinch(driver);
+        benchSlider(driver);
+        benchCodeReply(driver);
+    }
+    benchFrames(map);
+    HostServices::destroyInstance();
+    fs::remove_all(folder);
+    return 0;
+}
