@@ -117,22 +117,29 @@ void benchDragAndPinch(engine::TestDriver& driver) {
     const engine::Size win = driver.director().getWinSize();
     const engine::Vec2 centre(win.width / 2, win.height / 2);
     driver.touchDown(centre);
+    driver.step();
     float dx = 0;
     const double drag = medianMs(600, [&] {
         dx = dx > 200 ? -200 : dx + 3;
         driver.touchMove(centre + engine::Vec2(dx, dx / 2));
+        driver.step();
     });
     driver.touchUp(centre);
-    report("drag: one move event, paused, every actor in the container", drag, 0.5);
+    driver.step();
+    report("drag: one move event and its pass, paused, all actors in", drag, 0.5);
+    std::printf("%-62s %9.4f ms\n", "  of which a pass without input", medianMs(600, [&] { driver.step(); }));
 
     float spread = 100;
     driver.touchesDown({{0, centre - engine::Vec2(spread, 0)}, {1, centre + engine::Vec2(spread, 0)}});
+    driver.step();
     const double pinch = medianMs(600, [&] {
         spread = spread > 300 ? 40 : spread + 2;
         driver.touchesMove({{0, centre - engine::Vec2(spread, 0)}, {1, centre + engine::Vec2(spread, 0)}});
+        driver.step();
     });
     driver.touchesUp({{0, centre - engine::Vec2(spread, 0)}, {1, centre + engine::Vec2(spread, 0)}});
-    report("pinch: one move event, paused", pinch, 1.0);
+    driver.step();
+    report("pinch: one move event and its pass, paused", pinch, 1.0);
     driver.director().resume();
 }
 
@@ -153,14 +160,17 @@ void benchSlider(engine::TestDriver& driver) {
     engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
     auto dragAcross = [&](float fromX, float toX) {
         driver.touchDown({fromX, y});
+        driver.step();
         for (int i = 1; i <= 120; ++i) {
             driver.touchMove({fromX + (toX - fromX) * static_cast<float>(i) / 120.0f, y});
+            driver.step();
         }
         driver.touchUp({toX, y});
+        driver.step();
     };
     long writes = store->writeCount();
     const double drag = millisecondsOf([&] { dragAcross(track.minX(), track.maxX()); });
-    report("volume drag: 120 value changes, each stored and flushed", drag, 600.0);
+    report("volume drag: 120 moves and passes, each change stored, flushed", drag, 600.0);
     std::printf("%-62s %9ld\n", "  writes of the store during that drag", store->writeCount() - writes);
     writes = store->writeCount();
     // Far past the right end: the value stays at 1 throughout.
@@ -171,13 +181,21 @@ void benchSlider(engine::TestDriver& driver) {
 
 void benchCodeReply(engine::TestDriver& driver) {
     driver.runScene(engine::Scene::create());
-    const double reply = medianMs(200, [&] {
+    std::vector<double> times;
+    for (int i = 0; i < 200; ++i) {
         TextEditPopupLayer* popup = TextEditPopupLayer::create(Compensation);
         driver.runningScene()->addChild(popup, 99);
-        const int amount = EventCheckManager::readNumber("5000").value_or(0);
-        popup->callbackHotenCheck(amount);
-    });
+        driver.step();
+        times.push_back(millisecondsOf([&] {
+            const int amount = EventCheckManager::readNumber("5000").value_or(0);
+            popup->callbackHotenCheck(amount);
+        }));
+    }
+    std::sort(times.begin(), times.end());
+    const double reply = times[times.size() / 2];
     report("code reply: parse, gold read and write, popup removal", reply, 2.0);
+    std::printf("%-62s %9.4f ms\n", "  of which the gold's read, add and store alone",
+                medianMs(200, [] { UserDataController::addMoney(1); }));
     std::printf("  gold after the replies: %d\n", UserDataController::getMoney());
 }
 

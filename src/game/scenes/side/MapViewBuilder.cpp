@@ -241,8 +241,8 @@ void addBadge(const MapViewBuilder::Host& host, const BuildContext& context, con
     badge->updateCompRate(MapViewBuilder::completionRate(placed.openedCount, placed.placedBoxes));
 }
 
-/// Puts the heroine's start point at the centre of the screen (as far as the view's bounds allow);
-/// a map without her opens at its origin.
+/// Puts the heroine's start point at the centre of the screen, even where that leaves the map short
+/// of an edge (the bounds hold again after the first touch); a map without her opens at its origin.
 void centreOn(TZScrollView& view, const BuildContext& context, const PlayerObject* player) {
     engine::Vec2 offset(0.0f, 0.0f);
     if (player) {
@@ -251,7 +251,7 @@ void centreOn(TZScrollView& view, const BuildContext& context, const PlayerObjec
                               context.win.height / 2.0f - spot.y * MapViewBuilder::kMapScale);
     }
     view.setDefaultContentOffset(offset);
-    view.setContentOffset(offset, false);
+    view.setContentOffsetUnbounded(offset);
 }
 
 } // namespace

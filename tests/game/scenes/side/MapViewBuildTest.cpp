@@ -324,20 +324,32 @@ TEST_F(MapViewBuildTest, BoxesCountAndOpenByKindWorldAndTheOpenedRecordsAndTheBa
 }
 
 TEST_F(MapViewBuildTest, TheViewOpensWithTheHeroinesStartAtTheScreenCentre) {
-    // 70 x 110 tiles at 0.6 is larger than the screen, so the centring is never held by an edge.
-    viewerMap(70, 110, 35 * kTile, 55 * kTile).write(maps / "stage5_9.tmx");
-    MapViewerScreen* screen = openScreen(1, kDungeon, kStage);
-    ASSERT_NE(screen, nullptr);
-    std::vector<PlayerObject*> heroines = actors<PlayerObject>(screen->getTiledMap());
-    ASSERT_EQ(heroines.size(), 1u);
-    const engine::Vec2 onScreen = screen->getTiledMap()->convertToWorldSpace(heroines[0]->getPosition());
-    const engine::Size win = driver.director().getWinSize();
-    EXPECT_NEAR(onScreen.x, win.width / 2, 0.5f);
-    EXPECT_NEAR(onScreen.y, win.height / 2, 0.5f);
-    EXPECT_EQ(screen->getScrollView()->getDefaultContentOffset(),
-              screen->getScrollView()->getContentOffset());
-    EXPECT_FLOAT_EQ(screen->getScrollView()->getMinScale(), 0.25f);
-    EXPECT_FLOAT_EQ(screen->getScrollView()->getMaxScale(), 3.0f);
+    struct Case {
+        const char* what;
+        int columns, rows;
+        float x, y; ///< TMX pixels from the top left
+    };
+    const Case cases[] = {
+        {"a map larger than the screen, heroine in the middle", 70, 110, 35 * kTile, 55 * kTile},
+        {"a map smaller than the screen, heroine near a corner", 30, 12, 2 * kTile, 10 * kTile},
+    };
+    int stage = 21;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        viewerMap(c.columns, c.rows, c.x, c.y).write(maps / engine::formatString("stage5_%d.tmx", stage));
+        MapViewerScreen* screen = openScreen(1, kDungeon, stage++);
+        ASSERT_NE(screen, nullptr);
+        std::vector<PlayerObject*> heroines = actors<PlayerObject>(screen->getTiledMap());
+        ASSERT_EQ(heroines.size(), 1u);
+        const engine::Vec2 onScreen = screen->getTiledMap()->convertToWorldSpace(heroines[0]->getPosition());
+        const engine::Size win = driver.director().getWinSize();
+        EXPECT_NEAR(onScreen.x, win.width / 2, 0.5f);
+        EXPECT_NEAR(onScreen.y, win.height / 2, 0.5f);
+        EXPECT_EQ(screen->getScrollView()->getDefaultContentOffset(),
+                  screen->getScrollView()->getContentOffset());
+        EXPECT_FLOAT_EQ(screen->getScrollView()->getMinScale(), 0.25f);
+        EXPECT_FLOAT_EQ(screen->getScrollView()->getMaxScale(), 3.0f);
+    }
 }
 
 TEST_F(MapViewBuildTest, AMapWithoutHeroineOrGroupsOpensAtTheOriginWithNothingOnIt) {
