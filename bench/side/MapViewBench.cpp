@@ -1,5 +1,6 @@
 // Figures of the stage map view and the "other" menu's popups, printed next to their targets:
-// - building the view of the content pack's largest map on the map screen (sheets and actors
+// - building the view of the content pack's largest map, and of a generated 120 x 80 map with five
+//   drawn layers, two tilesets and 300 objects, on the map screen (sheets and actors
 //   included, after the 0.1 s delay);
 // - one drag move and one pinch move through the dispatch, with the global pause on;
 // - one drawn frame of the view on the headless renderer at the opening zoom and at 0.25;
@@ -33,6 +34,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <regex>
@@ -75,6 +77,58 @@ LargestMap findLargestMap(const fs::path& assets) {
     return best;
 }
 
+/// A 120 x 80 map of five drawn layers (and the two hidden ones) on two tilesets with 300 objects
+/// of every group, written as "stage5_9.tmx" into `folder`.
+LargestMap writeLargeFixture(const fs::path& folder) {
+    constexpr int kColumns = 120;
+    constexpr int kRows = 80;
+    std::string text =
+        R"(<?xml version="1.0"?><map version="1.0" orientation="orthogonal" width="120" height="80" )"
+        R"(tilewidth="32" tileheight="32">)"
+        R"(<tileset firstgid="1" name="a" tilewidth="32" tileheight="32" tilecount="11" columns="11">)"
+        R"(<image source="mapchip_2.png" width="352" height="32"/></tileset>)"
+        R"(<tileset firstgid="12" name="b" tilewidth="32" tileheight="32" tilecount="11" columns="11">)"
+        R"(<image source="mapchip_5.png" width="352" height="32"/></tileset>)";
+    const char* layers[] = {"Road", "Foreground", "Exit", "Back", "OverTrap", "Collision", "Steps"};
+    for (int layer = 0; layer < 7; ++layer) {
+        text += std::string(R"(<layer name=")") + layers[layer] +
+                R"(" width="120" height="80"><data encoding="csv">)";
+        for (int i = 0; i < kColumns * kRows; ++i) {
+            // Every layer drawn full, alternating the two tilesets.
+            text += std::to_string(1 + (i + layer) % 22) + (i + 1 < kColumns * kRows ? "," : "");
+        }
+        text += "</data></layer>";
+    }
+    auto group = [&text](const char* name, int count, const std::function<std::string(int)>& properties) {
+        text += std::string(R"(<objectgroup name=")") + name + R"(">)";
+        for (int i = 0; i < count; ++i) {
+            text += "<object id=\"" + std::to_string(i + 1) + "\" name=\"" + name + "\" x=\"" +
+                    std::to_string(64 + (i * 97) % 3700) + "\" y=\"" + std::to_string(64 + (i * 53) % 2400) +
+                    R"(" width="32" height="32"><properties>)" + properties(i) + "</properties></object>";
+        }
+        text += "</objectgroup>";
+    };
+    auto property = [](const char* key, const std::string& value) {
+        return std::string(R"(<property name=")") + key + R"(" value=")" + value + R"("/>)";
+    };
+    group("Player", 1, [&](int) { return property("flipX", "0"); });
+    group("set_Box", 60, [&](int i) {
+        return property("box_id", std::to_string(i + 1)) + property("kind", std::to_string(i % 4)) +
+               property("item_id", "1") + property("money_from", "10") + property("money_to", "20");
+    });
+    group("set_Monster", 100,
+          [&](int i) { return property("type", "Normal") + property("id", std::to_string(501 + i % 5)); });
+    group("set_Board", 20, [&](int) { return property("id", "1"); });
+    group("set_DoorKey", 20, [](int) { return std::string(); });
+    group("set_Door", 20, [](int) { return std::string(); });
+    group("set_Warp", 20, [&](int i) { return property("type", std::to_string(i % 2)); });
+    group("set_Trap", 30, [&](int) { return property("type", "1"); });
+    group("set_MovingWalkway", 29, [&](int i) { return property("type", std::to_string(1 + i % 4)); });
+    text += "</map>";
+    std::ofstream(folder / "stage5_9.tmx") << text;
+    return {"stage5_9.tmx (generated)", 5, 9};
+}
+
 void makeCurrent(GameApplication& app, const LargestMap& map) {
     ChallengeStageInfo stage = app.getCurrentChallengeStageInfo();
     stage.worldId = 1;
@@ -97,7 +151,7 @@ void benchBuild(engine::TestDriver& driver, const LargestMap& map) {
         return;
     }
     const engine::Size tiles = screen->getTiledMap()->getMapSize();
-    std::printf("largest map: %s, %.0f x %.0f tiles, %zu nodes on the map\n", map.file.c_str(), tiles.width,
+    std::printf("map %s: %.0f x %.0f tiles, %zu nodes on the map\n", map.file.c_str(), tiles.width,
                 tiles.height, screen->getTiledMap()->getChildrenCount());
     const double build = medianMs(20, [&] {
         MapViewerScreen* fresh = MapViewerScreen::create();
@@ -105,7 +159,7 @@ void benchBuild(engine::TestDriver& driver, const LargestMap& map) {
         fresh->setup();
         fresh->removeFromParentAndCleanup(true);
     });
-    report("map view build of the largest map (after the delay)", build, 100.0);
+    report("map view build (after the delay), sheets and actors included", build, 100.0);
 }
 
 void benchDragAndPinch(engine::TestDriver& driver) {
@@ -252,6 +306,9 @@ int main() {
     engine::KeyValueStore::getInstance()->setFilePath((folder / engine::KeyValueStore::kFileName).string());
     HostServices::setInstance(std::make_unique<HostServices>(DeploymentSettings{}, nullptr));
     const LargestMap map = findLargestMap(FENNARU_BENCH_ASSET_DIR);
+    // The generated map is found before the pack's files (its name is none of theirs).
+    files->addSearchPath(folder.string());
+    LargestMap fixture;
     {
         engine::TestDriver driver;
         GameApplication app;
@@ -263,11 +320,14 @@ int main() {
         driver.step();
         makeCurrent(app, map);
         benchBuild(driver, map);
+        fixture = writeLargeFixture(folder);
+        makeCurrent(app, fixture);
+        benchBuild(driver, fixture);
         benchDragAndPinch(driver);
         benchSlider(driver);
         benchCodeReply(driver);
     }
-    benchFrames(map);
+    benchFrames(fixture);
     HostServices::destroyInstance();
     fs::remove_all(folder);
     return 0;

@@ -8,6 +8,7 @@
 #include "game/data/CompleteBoxController.h"
 #include "game/scenes/flow/PrepareScene.h"
 #include "game/scenes/side/MapViewBuilder.h"
+#include "game/stage/StageBackgroundLayer.h"
 #include "game/stage/StageMapReader.h"
 #include "game/stage/actors/BoardObject.h"
 #include "game/stage/actors/BoxObject.h"
@@ -364,4 +365,32 @@ TEST_F(MapViewBuildTest, AMapWithoutHeroineOrGroupsOpensAtTheOriginWithNothingOn
     EXPECT_EQ(badgeText(screen), "0");
     EXPECT_EQ(screen->getScrollView()->getContentOffset(), engine::Vec2(0.0f, 0.0f));
     EXPECT_EQ(screen->getChildByTag(MapViewBuilder::kLoadingTag), nullptr);
+}
+
+TEST_F(MapViewBuildTest, TheCastleScreenLaysTheSkyBehindTheMapAndTheBadgeSitsBelowTheTitle) {
+    struct Case {
+        int dungeon;
+        bool sky;
+    };
+    for (const Case& c : {Case{6, true}, Case{5, false}}) {
+        SCOPED_TRACE(c.dungeon);
+        viewerMap(20, 10, 64, 160).write(maps / engine::formatString("stage%d_9.tmx", c.dungeon));
+        MapViewerScreen* screen = openScreen(1, c.dungeon, kStage);
+        ASSERT_NE(screen, nullptr);
+        StageBackgroundLayer* sky = driver.findByType<StageBackgroundLayer>();
+        ASSERT_EQ(sky != nullptr, c.sky);
+        if (sky) {
+            EXPECT_EQ(sky->getParent(), screen->getParent()) << "on the scene, behind the screen";
+            EXPECT_EQ(sky->getLocalZOrder(), -2);
+        }
+        CompleteBox* badge = driver.findByType<CompleteBox>(screen);
+        engine::Node* title = driver.findByName("mapTitle");
+        ASSERT_NE(badge, nullptr);
+        ASSERT_NE(title, nullptr);
+        const engine::Size win = driver.director().getWinSize();
+        const engine::Size size = badge->getNodeSize();
+        EXPECT_FLOAT_EQ(badge->getPositionX(), win.width - 2 * (size.width / 3));
+        EXPECT_FLOAT_EQ(badge->getPositionY(), title->getPositionY() - size.height / 2);
+        EXPECT_EQ(badge->getLocalZOrder(), 200);
+    }
 }
