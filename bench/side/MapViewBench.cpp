@@ -10,7 +10,7 @@
 //
 //   map_view_bench
 
-#include "BenchTiming.h"
+#include "SideBenchSupport.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/KeyValueStore.h"
@@ -45,9 +45,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using bench_timing::medianMs;
-using bench_timing::millisecondsOf;
-using bench_timing::report;
+using side_bench::medianMs;
+using side_bench::millisecondsOf;
+using side_bench::report;
 
 /// The stage whose map file is the largest of the pack (dungeon 3 through its viewer variant).
 struct LargestMap {
@@ -168,8 +168,12 @@ void benchDragAndPinch(engine::TestDriver& driver) {
         return;
     }
     driver.director().pause();
+    // The passes below hand on the input and draw nothing: the figures are the touch handling.
+    driver.director().setDrawEachPass(false);
     const engine::Size win = driver.director().getWinSize();
     const engine::Vec2 centre(win.width / 2, win.height / 2);
+    TZScrollView* view = screen->getScrollView();
+    const engine::Vec2 before = view->getContentOffset();
     driver.touchDown(centre);
     driver.step();
     float dx = 0;
@@ -181,6 +185,8 @@ void benchDragAndPinch(engine::TestDriver& driver) {
     driver.touchUp(centre);
     driver.step();
     report("drag: one move event and its pass, paused, all actors in", drag, 0.5);
+    const engine::Vec2 moved = view->getContentOffset() - before;
+    std::printf("  the drag moved the map by (%.0f, %.0f) points\n", moved.x, moved.y);
     std::printf("%-62s %9.4f ms\n", "  of which a pass without input", medianMs(600, [&] { driver.step(); }));
 
     float spread = 100;
@@ -194,7 +200,9 @@ void benchDragAndPinch(engine::TestDriver& driver) {
     driver.touchesUp({{0, centre - engine::Vec2(spread, 0)}, {1, centre + engine::Vec2(spread, 0)}});
     driver.step();
     report("pinch: one move event and its pass, paused", pinch, 1.0);
+    std::printf("  zoom after the pinches: %.2f\n", view->getZoomScale());
     driver.director().resume();
+    driver.director().setDrawEachPass(true);
 }
 
 void benchSlider(engine::TestDriver& driver) {
@@ -276,15 +284,7 @@ void benchFrames(const LargestMap& map) {
         for (engine::Node* child : director->getRunningScene()->getChildren()) {
             screen = screen ? screen : dynamic_cast<MapViewerScreen*>(child);
         }
-        auto frame = [&] {
-            director->mainLoopPass(engine::Director::kFrameSeconds);
-            director->drawScene();
-            // Waits until the frame's pixels exist, so the draw is inside the figure.
-            uint32_t pixel = 0;
-            SDL_Rect one{0, 0, 1, 1};
-            SDL_SetRenderTarget(renderer.sdlRenderer(), renderer.frameTexture());
-            SDL_RenderReadPixels(renderer.sdlRenderer(), &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
-        };
+        auto frame = [&] { side_bench::passAndDraw(*director, renderer); };
         std::printf("headless renderer: %s\n", renderer.driverName().c_str());
         report("one drawn frame of the map view at the opening zoom", medianMs(300, frame), 4.0);
         if (screen && screen->getScrollView()) {
@@ -298,13 +298,8 @@ void benchFrames(const LargestMap& map) {
 } // namespace
 
 int main() {
-    const fs::path folder = fs::temp_directory_path() / ("map_view_bench_" + std::to_string(::getpid()));
-    fs::create_directories(folder);
+    const fs::path folder = side_bench::setUpServices("map_view_bench");
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setAssetRoot(FENNARU_BENCH_ASSET_DIR);
-    files->setWritablePath(folder.string());
-    engine::KeyValueStore::getInstance()->setFilePath((folder / engine::KeyValueStore::kFileName).string());
-    HostServices::setInstance(std::make_unique<HostServices>(DeploymentSettings{}, nullptr));
     const LargestMap map = findLargestMap(FENNARU_BENCH_ASSET_DIR);
     // The generated map is found before the pack's files (its name is none of theirs).
     files->addSearchPath(folder.string());

@@ -7,7 +7,7 @@
 //
 //   side_bench
 
-#include "BenchTiming.h"
+#include "SideBenchSupport.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Scene.h"
@@ -41,9 +41,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using bench_timing::medianMs;
-using bench_timing::millisecondsOf;
-using bench_timing::report;
+using side_bench::medianMs;
+using side_bench::millisecondsOf;
+using side_bench::report;
 
 void finishWorld(int world) {
     for (int dungeon = 1; dungeon <= 6; ++dungeon) {
@@ -143,15 +143,7 @@ void benchOpeningFrames() {
         engine::SdlRenderer& renderer = platform->sdlRenderer();
         director->replaceScene(OpeningScene::createScene());
         director->mainLoopPass(engine::Director::kFrameSeconds);
-        const double frame = medianMs(600, [&] {
-            director->mainLoopPass(engine::Director::kFrameSeconds);
-            director->drawScene();
-            // Waits until the frame's pixels exist, so the draw is inside the figure.
-            uint32_t pixel = 0;
-            SDL_Rect one{0, 0, 1, 1};
-            SDL_SetRenderTarget(renderer.sdlRenderer(), renderer.frameTexture());
-            SDL_RenderReadPixels(renderer.sdlRenderer(), &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
-        });
+        const double frame = medianMs(600, [&] { side_bench::passAndDraw(*director, renderer); });
         std::printf("headless renderer: %s\n", renderer.driverName().c_str());
         report("one drawn frame of the opening (median)", frame, 4.0);
     }
@@ -161,13 +153,7 @@ void benchOpeningFrames() {
 } // namespace
 
 int main() {
-    const fs::path folder = fs::temp_directory_path() / ("side_bench_" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setAssetRoot(FENNARU_BENCH_ASSET_DIR);
-    files->setWritablePath(folder.string());
-    engine::KeyValueStore::getInstance()->setFilePath((folder / engine::KeyValueStore::kFileName).string());
-    HostServices::setInstance(std::make_unique<HostServices>(DeploymentSettings{}, nullptr));
+    const fs::path folder = side_bench::setUpServices("side_bench");
     {
         engine::TestDriver driver;
         GameApplication app;
