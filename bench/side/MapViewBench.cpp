@@ -263,36 +263,25 @@ void benchCodeReply(engine::TestDriver& driver) {
 
 /// The built view drawn every frame on the headless renderer (the runner's path).
 void benchFrames(const LargestMap& map) {
-    auto platform = engine::HeadlessPlatform::create(640, 1136, engine::HeadlessPlatform::Backend::Auto);
-    if (!platform) {
-        std::printf("no headless renderer: drawn frames are not measured\n");
-        return;
-    }
-    engine::Director* director = engine::Director::createInstance(*platform);
-    director->setDrawEachPass(false);
-    {
-        GameApplication app;
-        app.setLanguageCode("ja");
-        app.launch();
-        makeCurrent(app, map);
-        engine::SdlRenderer& renderer = platform->sdlRenderer();
-        director->replaceScene(MapViewerScreen::createScene());
-        for (int i = 0; i < 10; ++i) {
-            director->mainLoopPass(engine::Director::kFrameSeconds);
-        }
-        MapViewerScreen* screen = nullptr;
-        for (engine::Node* child : director->getRunningScene()->getChildren()) {
-            screen = screen ? screen : dynamic_cast<MapViewerScreen*>(child);
-        }
-        auto frame = [&] { side_bench::passAndDraw(*director, renderer); };
-        std::printf("headless renderer: %s\n", renderer.driverName().c_str());
-        report("one drawn frame of the map view at the opening zoom", medianMs(300, frame), 4.0);
-        if (screen && screen->getScrollView()) {
-            screen->getScrollView()->setZoomScale(0.25f);
-            report("one drawn frame at the minimum zoom 0.25 (whole map)", medianMs(300, frame), 16.0);
-        }
-    }
-    engine::Director::destroyInstance();
+    side_bench::onHeadlessGame(
+        "drawn frames are",
+        [&map](engine::Director& director, engine::SdlRenderer& renderer, GameApplication& app) {
+            makeCurrent(app, map);
+            director.replaceScene(MapViewerScreen::createScene());
+            for (int i = 0; i < 10; ++i) {
+                director.mainLoopPass(engine::Director::kFrameSeconds);
+            }
+            MapViewerScreen* screen = nullptr;
+            for (engine::Node* child : director.getRunningScene()->getChildren()) {
+                screen = screen ? screen : dynamic_cast<MapViewerScreen*>(child);
+            }
+            auto frame = [&] { side_bench::passAndDraw(director, renderer); };
+            report("one drawn frame of the map view at the opening zoom", medianMs(300, frame), 4.0);
+            if (screen && screen->getScrollView()) {
+                screen->getScrollView()->setZoomScale(0.25f);
+                report("one drawn frame at the minimum zoom 0.25 (whole map)", medianMs(300, frame), 16.0);
+            }
+        });
 }
 
 } // namespace

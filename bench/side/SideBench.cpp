@@ -129,25 +129,14 @@ void benchMusicRoomAndManual(engine::TestDriver& driver) {
 
 /// The opening drawn every frame on the headless renderer (the runner's path).
 void benchOpeningFrames() {
-    auto platform = engine::HeadlessPlatform::create(640, 1136, engine::HeadlessPlatform::Backend::Auto);
-    if (!platform) {
-        std::printf("no headless renderer: the drawn opening frame is not measured\n");
-        return;
-    }
-    engine::Director* director = engine::Director::createInstance(*platform);
-    director->setDrawEachPass(false);
-    {
-        GameApplication app;
-        app.setLanguageCode("ja");
-        app.launch();
-        engine::SdlRenderer& renderer = platform->sdlRenderer();
-        director->replaceScene(OpeningScene::createScene());
-        director->mainLoopPass(engine::Director::kFrameSeconds);
-        const double frame = medianMs(600, [&] { side_bench::passAndDraw(*director, renderer); });
-        std::printf("headless renderer: %s\n", renderer.driverName().c_str());
-        report("one drawn frame of the opening (median)", frame, 4.0);
-    }
-    engine::Director::destroyInstance();
+    side_bench::onHeadlessGame(
+        "the drawn opening frame is",
+        [](engine::Director& director, engine::SdlRenderer& renderer, GameApplication&) {
+            director.replaceScene(OpeningScene::createScene());
+            director.mainLoopPass(engine::Director::kFrameSeconds);
+            const double frame = medianMs(600, [&] { side_bench::passAndDraw(director, renderer); });
+            report("one drawn frame of the opening (median)", frame, 4.0);
+        });
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/KeyValueStore.h"
+#include "engine/render/HeadlessPlatform.h"
 #include "engine/render/SdlRenderer.h"
+#include "game/app/GameApplication.h"
 #include "game/host/HostServices.h"
 
 #include <SDL.h>
@@ -66,6 +68,29 @@ inline void passAndDraw(engine::Director& director, engine::SdlRenderer& rendere
     SDL_Rect one{0, 0, 1, 1};
     SDL_SetRenderTarget(renderer.sdlRenderer(), renderer.frameTexture());
     SDL_RenderReadPixels(renderer.sdlRenderer(), &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+}
+
+/// Runs `measure` on a game launched in Japanese over the headless renderer (640 x 1136, drawing
+/// only when asked), with the Director made for it and destroyed after. Without a headless renderer
+/// it prints that `what` is not measured.
+inline void onHeadlessGame(
+    const char* what,
+    const std::function<void(engine::Director&, engine::SdlRenderer&, GameApplication&)>& measure) {
+    auto platform = engine::HeadlessPlatform::create(640, 1136, engine::HeadlessPlatform::Backend::Auto);
+    if (!platform) {
+        std::printf("no headless renderer: %s not measured\n", what);
+        return;
+    }
+    engine::Director* director = engine::Director::createInstance(*platform);
+    director->setDrawEachPass(false);
+    {
+        GameApplication app;
+        app.setLanguageCode("ja");
+        app.launch();
+        std::printf("headless renderer: %s\n", platform->sdlRenderer().driverName().c_str());
+        measure(*director, platform->sdlRenderer(), app);
+    }
+    engine::Director::destroyInstance();
 }
 
 } // namespace side_bench
