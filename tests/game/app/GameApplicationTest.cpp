@@ -141,7 +141,7 @@ TEST_F(LaunchTest, AStartSceneReplacesTheFirstScreenAndAnUnknownOneFailsTheLaunc
                                   "music-room",   "picture-book", "series", "boards",     "other",
                                   "privacy",      "settings",     "code",   "manual:T",   "prepare:W-D-S",
                                   "prepare-book", "result:W-D-S", "gacha",  "gacha:K",    "gacha-prepare",
-                                  "map:W-D-S"}));
+                                  "shop",         "map:W-D-S"}));
     // A number or a stage follows the first ":" exactly where the screen takes one.
     for (const char* known : {"credits:1", "epilogue:7", "manual:0", "music-room", "prepare:1-2-3",
                               "result:1-7-7", "gacha", "gacha:3", "gacha-prepare", "map:2-3-1"}) {
