@@ -52,7 +52,7 @@ constexpr int kWarpZ = 50;
 constexpr int kRandomMonsterId = 9000;
 constexpr int kRandomMonsterCount = 6;
 
-/// The stage, its layout and what the player opened there, read once per build.
+/// The window, the layout factor and the current stage, read once per build.
 struct BuildContext {
     engine::Size win;
     float a = 1.0f;
@@ -71,6 +71,9 @@ BuildContext readContext() {
 
 engine::Button* addBackButton(const MapViewBuilder::Host& host, const BuildContext& context) {
     TZButton* back = TZButton::create();
+    if (!back) {
+        return nullptr;
+    }
     back->setName("backButton");
     back->loadTextureNormal("btn_back.png");
     back->setAnchorPoint({0.0f, 1.0f});
