@@ -50,7 +50,8 @@ protected:
 private:
     void buildGameOverMenu();
     engine::Button* addMenuButton(const char* titleKey, engine::Vec2 position, engine::Size size);
-    void addTicketBox();
+    /// The ticket count in the top-right corner.
+    void addTicketBox(int tickets);
     void addAnnotation();
     void onContinueTouched();
     void onRetryTouched();
