@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioDump.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/IdAudioEngine.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
@@ -296,6 +297,11 @@ void AppRunner::setUpServices(Director& director) {
     // The clock and the audio engine move on at the end of each pass (the Director's last phase).
     director.addPassTick([](float) { Clock::getInstance()->advanceFrames(1); });
     director.addPassTick([](float dt) { AudioEngine::getInstance()->update(dt); });
+    director.addPassTick([](float dt) {
+        if (IdAudioEngine* ids = IdAudioEngine::getInstanceIfExists()) {
+            ids->update(dt);
+        }
+    });
     DumpSections::add("audio", [](JsonWriter& writer) { writeAudioDump(writer); });
     if (hostProvider_) {
         hostProvider_->start(poster);
@@ -332,6 +338,7 @@ void AppRunner::tearDown() {
         hostStarted_ = false;
     }
     AudioEngine::destroyInstance();
+    IdAudioEngine::destroyInstance();
     DumpSections::clear();
     services_.reset();
     platform_.reset();
@@ -572,6 +579,10 @@ int AppRunner::run(Application& app) {
         }
         if (!paced) {
             runFrame(*director);
+            // Passes here do not follow the wall clock, so a screen capture still encoding on its
+            // worker would complete after an unknown number of them (or never, when the run ends
+            // first). Waiting for it keeps the run repeatable: its completion runs in the next pass.
+            ScreenCapture::waitForWorkers();
             if (director->isDrawEachPass()) {
                 platform_->present();
             }

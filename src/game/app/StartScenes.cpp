@@ -18,6 +18,7 @@
 #include "game/scenes/side/EndingScene.h"
 #include "game/scenes/side/EndingStoryScene.h"
 #include "game/scenes/side/ManualLayer.h"
+#include "game/scenes/side/MapViewerScreen.h"
 #include "game/scenes/side/MusicListScene.h"
 #include "game/scenes/side/OpeningScene.h"
 #include "game/scenes/side/OtherSelectScene.h"
@@ -122,6 +123,7 @@ const std::vector<StartSceneEntry>& table() {
         {"gacha", "K", [](int kind) { return GachaScene::createScene(kind, false); }},
         {"gacha-prepare", "", [](int) { return GachaScene::createScene(0, true); }},
         {"shop", "", [](int) { return titleWithShop(); }},
+        {"map", kStageArgument, [](int) { return MapViewerScreen::createScene(); }},
     };
     return entries;
 }
