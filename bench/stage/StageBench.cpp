@@ -201,11 +201,14 @@ bool reportNullRendererFigures(int maxFrames, uint32_t seed, StagePlaythrough::S
     std::sort(frames.begin(), frames.end());
     const double frameMedian = median(frames);
     const double worst = frames.empty() ? 0.0 : frames.back();
+    const auto overOneMillisecond =
+        std::count_if(frames.begin(), frames.end(), [](double ms) { return ms > 1.0; });
     std::printf("seed %u: %d stage(s) short of the exit\n", seed, notAtExit);
     std::printf("building: worst %.2f ms (stage %s; target 50 ms)\n", worstBuild, worstBuildName.c_str());
     std::printf("play frame without drawing: median %.3f ms, worst %.3f ms over %zu frames (targets 0.2 "
                 "/ 1 ms)\n",
                 frameMedian, worst, frames.size());
+    std::printf("  %td frames over 1 ms\n", overOneMillisecond);
     std::printf("whole stage: slowest %.0fx real time (stage %s; target 100x)\n", slowest,
                 slowestName.c_str());
     return true;
