@@ -13,6 +13,16 @@
 #include "game/scenes/flow/RareStageLayer.h"
 #include "game/scenes/flow/ResultScene.h"
 #include "game/scenes/flow/TitleScene.h"
+#include "game/scenes/retired/BonusPopupLayer.h"
+#include "game/scenes/retired/ChargesPopupLayer.h"
+#include "game/scenes/retired/ComicListLayer.h"
+#include "game/scenes/retired/ComicViewLayer.h"
+#include "game/scenes/retired/CompleteScene.h"
+#include "game/scenes/retired/PromotionPopupLayer.h"
+#include "game/scenes/retired/VideoRewardLayer.h"
+#ifdef FENNARU_DEBUG_TOOLS
+#include "game/scenes/retired/DebugPopupLayer.h"
+#endif
 #include "game/scenes/shop/GachaScene.h"
 #include "game/scenes/side/EndingScene.h"
 #include "game/scenes/side/EndingStoryScene.h"
@@ -66,6 +76,31 @@ constexpr float kStartRateBefore = 0.25f;
 constexpr float kStartRateAfter = 0.75f;
 constexpr int kManualZ = 900;
 
+/// The title with `popup` over it at `z`; `then` runs once the popup is in place.
+engine::Scene* titleWith(engine::Node* popup, int z, const std::function<void()>& then = nullptr) {
+    engine::Scene* scene = TitleScene::createScene(false);
+    if (popup && !scene->getChildren().empty()) {
+        scene->getChildren().front()->addChild(popup, z);
+        if (then) {
+            then();
+        }
+    }
+    return scene;
+}
+
+/// The scene's first layer of type T, or null.
+template <class T> T* firstLayerOf(engine::Scene* scene) {
+    for (engine::Node* child : scene->getChildren()) {
+        if (auto* layer = dynamic_cast<T*>(child)) {
+            return layer;
+        }
+    }
+    return nullptr;
+}
+
+constexpr int kDebugMenuZ = 1000;
+constexpr int kGoldPurchaseZ = 100;
+
 const std::vector<StartSceneEntry>& table() {
     static const std::vector<StartSceneEntry> entries = {
         {"opening", "", [](int) { return OpeningScene::createScene(); }},
@@ -108,6 +143,36 @@ const std::vector<StartSceneEntry>& table() {
         {"gacha", "", [](int) { return GachaScene::createScene(); }},
         {"gacha", "K", [](int kind) { return GachaScene::createScene(kind, false); }},
         {"gacha-prepare", "", [](int) { return GachaScene::createScene(0, true); }},
+#ifdef FENNARU_DEBUG_TOOLS
+        {"debug-menu", "", [](int) { return titleWith(DebugPopupLayer::create(), kDebugMenuZ); }},
+#endif
+        {"complete", "", [](int) { return CompleteScene::createScene(); }},
+        {"comic-list", "", [](int) { return ComicListLayer::createScene(); }},
+        {"comic-view", "", [](int) { return ComicViewLayer::createScene(0); }},
+        {"promotion", "K", [](int kind) { return titleWith(PromotionPopupLayer::create(kind), 0); }},
+        {"bonus", "",
+         [](int) {
+             BonusPopupLayer* offer = BonusPopupLayer::create();
+             return titleWith(offer, 0, [offer] { offer->show(); });
+         }},
+        {"video-reward", "",
+         [](int) {
+             VideoRewardLayer* offer = VideoRewardLayer::create();
+             return titleWith(offer, 0, [offer] { offer->show(); });
+         }},
+        {"gold-purchase", "",
+         [](int) {
+             ChargesPopupLayer* shop = ChargesPopupLayer::create();
+             return titleWith(shop, kGoldPurchaseZ, [shop] { shop->showPopup(); });
+         }},
+        {"reward:gacha", "",
+         [](int) {
+             engine::Scene* scene = GachaScene::createScene();
+             if (GachaScene* menu = firstLayerOf<GachaScene>(scene)) {
+                 menu->onSuccessCallback();
+             }
+             return scene;
+         }},
     };
     return entries;
 }
@@ -134,6 +199,9 @@ const StartSceneEntry* findEntry(const std::string& name, StartArgument& argumen
     const std::string base = name.substr(0, colon);
     const bool hasArgument = colon != std::string::npos;
     for (const StartSceneEntry& entry : table()) {
+        if (entry.argument.empty() && entry.name == name) {
+            return &entry; // a name that holds a ":" of its own
+        }
         if (entry.name != base || hasArgument == entry.argument.empty()) {
             continue;
         }

@@ -11,6 +11,7 @@
 #include "game/data/SqlHelper.h"
 #include "game/scenes/retired/DebugPopupSupport.h"
 #include "game/scenes/retired/StageUnlockLayer.h"
+#include "game/scenes/side/TextEditPopupLayer.h"
 
 #include <functional>
 #include <utility>
@@ -63,8 +64,6 @@ bool DebugPopupLayer::init() {
 void DebugPopupLayer::addMenuButtons(float dividerY) {
     const engine::Size size(2.0f / 3.0f * window_->getContentSize().width,
                             kButtonHeight * UiSupport::layoutFactor());
-    // The level and gold entries belong to the number entry popup, which is not part of this build
-    // yet: their buttons only click until it lands.
     const std::vector<std::pair<const char*, std::function<void()>>> entries = {
         {"データを全削除", [this] { confirm(kDeleteAllData, "本当に削除しますか？"); }},
         {"ステージ解禁の調整",
@@ -73,8 +72,8 @@ void DebugPopupLayer::addMenuButtons(float dividerY) {
                  addChild(grid);
              }
          }},
-        {"レベルの調整", [] {}},
-        {"金額の調整", [] {}},
+        {"レベルの調整", [this] { openEntry(TextEditPopupLevel); }},
+        {"金額の調整", [this] { openEntry(TextEditPopupMoney); }},
         {"アイテム全解禁", [this] { confirm(kUnlockAllItems, "本当にアイテムを全解禁しますか？"); }},
         {"スキル全解禁", [this] { confirm(kUnlockAllSkills, "本当にスキルを全解禁しますか？"); }},
     };
@@ -89,6 +88,13 @@ void DebugPopupLayer::addMenuButtons(float dividerY) {
         window_->addChild(button);
         menuButtons.push_back(button);
         y -= size.height;
+    }
+}
+
+void DebugPopupLayer::openEntry(TextEditPopupType type) {
+    if (TextEditPopupLayer* entry = TextEditPopupLayer::create(type)) {
+        entry->setName("entryPopup");
+        addChild(entry);
     }
 }
 
