@@ -100,6 +100,8 @@ template <class T> T* firstLayerOf(engine::Scene* scene) {
 
 constexpr int kDebugMenuZ = 1000;
 constexpr int kGoldPurchaseZ = 100;
+/// Above the title's buttons, as the title's own popups sit.
+constexpr int kOverTitleZ = 100;
 
 const std::vector<StartSceneEntry>& table() {
     static const std::vector<StartSceneEntry> entries = {
@@ -149,16 +151,16 @@ const std::vector<StartSceneEntry>& table() {
         {"complete", "", [](int) { return CompleteScene::createScene(); }},
         {"comic-list", "", [](int) { return ComicListLayer::createScene(); }},
         {"comic-view", "", [](int) { return ComicViewLayer::createScene(0); }},
-        {"promotion", "K", [](int kind) { return titleWith(PromotionPopupLayer::create(kind), 0); }},
+        {"promotion", "K", [](int kind) { return titleWith(PromotionPopupLayer::create(kind), kOverTitleZ); }},
         {"bonus", "",
          [](int) {
              BonusPopupLayer* offer = BonusPopupLayer::create();
-             return titleWith(offer, 0, [offer] { offer->show(); });
+             return titleWith(offer, kOverTitleZ, [offer] { offer->show(); });
          }},
         {"video-reward", "",
          [](int) {
              VideoRewardLayer* offer = VideoRewardLayer::create();
-             return titleWith(offer, 0, [offer] { offer->show(); });
+             return titleWith(offer, kOverTitleZ, [offer] { offer->show(); });
          }},
         {"gold-purchase", "",
          [](int) {

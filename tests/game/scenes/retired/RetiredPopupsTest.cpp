@@ -17,7 +17,9 @@
 #include "game/scenes/shop/InAppPurchaseManager.h"
 #include "game/scenes/shop/MoviePopupLayerDelegate.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -213,6 +215,16 @@ TEST_F(RetiredPopupsTest, TheOwnerIsToldOfTheEndOnlyWhileItLives) {
     driver.findByType<MoviePopupLayer>()->removeFromParent();
     driver.step();
     EXPECT_EQ(owner->calls.back(), "callback");
+
+    // An owner that has gone before its popup is told nothing.
+    OwnerNode* gone = OwnerNode::create();
+    scene->addChild(gone);
+    MoviePopupLayer* orphan =
+        MoviePopupLayer::openOn(scene, 0, 0, "", MoviePopupLayer::kModeGameOverContinue, gone);
+    gone->removeFromParent();
+    driver.step();
+    orphan->removeFromParent();
+    driver.step();
 
     // The owner goes first, taking its popup with it: nothing reaches the owner's remains.
     OwnerNode* doomed = OwnerNode::create();
@@ -410,6 +422,44 @@ TEST_F(RetiredPopupsTest, ThePromotionCloseButtonRemovesIt) {
     driver.step();
     EXPECT_EQ(driver.findByType<PromotionPopupLayer>(), nullptr);
     EXPECT_EQ(screen<GachaScene>(), nullptr);
+}
+
+// ---- lifetime ----------------------------------------------------------------------------------
+
+TEST_F(RetiredPopupsTest, OpeningAndClosingEachPopupAHundredTimesLeavesNothingBehind) {
+    const std::vector<std::pair<const char*, std::function<engine::Node*()>>> popups = {
+        {"reward", [] { return MoviePopupLayer::create(); }},
+        {"gold purchase", [] { return ChargesPopupLayer::create(); }},
+        {"spinner", [] { return ProgressIndicator::create(); }},
+        {"promotion", [] { return PromotionPopupLayer::create(3); }},
+        {"bonus", [] { return BonusPopupLayer::create(); }},
+        {"video reward", [] { return VideoRewardLayer::create(); }},
+    };
+    engine::Scene* scene = emptyScreen();
+    for (const auto& [name, make] : popups) {
+        SCOPED_TRACE(name);
+        long baseline = 0;
+        for (int round = 0; round <= 100; ++round) {
+            if (round == 1) {
+                baseline = engine::Ref::liveObjectCount(); // after the pictures are cached
+            }
+            engine::Node* popup = make();
+            ASSERT_NE(popup, nullptr);
+            scene->addChild(popup, 100);
+            if (auto* reward = dynamic_cast<MoviePopupLayer*>(popup)) {
+                reward->show();
+            } else if (auto* shop = dynamic_cast<ChargesPopupLayer*>(popup)) {
+                shop->showPopup();
+                shop->buyGold("quimbel_gold_1");
+            } else if (auto* offer = dynamic_cast<VideoOfferPopup*>(popup)) {
+                offer->show();
+            }
+            driver.step(2);
+            popup->removeFromParent();
+            driver.step();
+        }
+        EXPECT_EQ(engine::Ref::liveObjectCount(), baseline);
+    }
 }
 
 } // namespace
