@@ -8,6 +8,7 @@
 #include "game/data/InventoryArtsController.h"
 #include "game/data/InventoryProtectorController.h"
 #include "game/data/InventorySkillController.h"
+#include "game/data/SqlConnectionScope.h"
 #include "game/data/SqlHelper.h"
 #include "game/scenes/retired/DebugPopupSupport.h"
 #include "game/scenes/retired/StageUnlockLayer.h"
@@ -136,6 +137,7 @@ void DebugPopupLayer::deleteAllData() {
 }
 
 void DebugPopupLayer::unlockAllItems() {
+    SqlConnectionScope keepFilesOpen; // every insert still commits by itself
     for (int id : allItemWeaponIds()) {
         InventoryArtsController::insert(id);
     }
@@ -148,6 +150,7 @@ void DebugPopupLayer::unlockAllItems() {
 }
 
 void DebugPopupLayer::unlockAllSkills() {
+    SqlConnectionScope keepFilesOpen;
     for (int id : allSkillIds()) {
         InventorySkillController::insert(id);
     }
