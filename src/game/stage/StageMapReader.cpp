@@ -1,5 +1,6 @@
 #include "game/stage/StageMapReader.h"
 
+#include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/StringFormat.h"
 #include "engine/tilemap/TileMapNode.h"
@@ -171,7 +172,15 @@ std::vector<std::string> StageMapReader::candidateFiles(int world, int dungeon, 
 engine::TileMapNode* StageMapReader::loadMap(const std::vector<std::string>& candidates,
                                              std::string& loadedFile) {
     std::string tried;
-    for (const std::string& file : candidates) {
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        const std::string& file = candidates[i];
+        // A world-specific file is optional: skip one that is not there without the reader's error
+        // line, so only a real fault (or a missing last resort) is logged.
+        const bool isLastResort = i + 1 == candidates.size();
+        if (!isLastResort && !engine::FileUtils::getInstance()->isFileExist(file)) {
+            tried += tried.empty() ? file : ", " + file;
+            continue;
+        }
         if (engine::TileMapNode* map = engine::TileMapNode::create(file)) {
             loadedFile = file;
             return map;

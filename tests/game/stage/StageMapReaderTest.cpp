@@ -56,8 +56,15 @@ TEST(StageMapFiles, WorldOneTriesOnlyItsOwnNameOtherWorldsFallBackToIt) {
 TEST_F(StageMapReaderTest, TheFirstCandidateThatLoadsWinsAndNoneLogsTheNamesTried) {
     completeMap().write(maps / "stage3_2.tmx");
     std::string loaded;
-    EXPECT_NE(StageMapReader::loadMap(StageMapReader::candidateFiles(2, 3, 2), loaded), nullptr);
-    EXPECT_EQ(loaded, "stage3_2.tmx");
+    auto problemsOf = [&](const std::vector<std::string>& candidates) {
+        const long before = engine::Log::problemCount();
+        EXPECT_NE(StageMapReader::loadMap(candidates, loaded), nullptr);
+        EXPECT_EQ(loaded, "stage3_2.tmx");
+        return engine::Log::problemCount() - before;
+    };
+    // A world without a file of its own is the usual case, not a fault: falling back logs no more
+    // than loading the world-1 file directly.
+    EXPECT_EQ(problemsOf(StageMapReader::candidateFiles(2, 3, 2)), problemsOf({"stage3_2.tmx"}));
 
     completeMap().write(maps / "stage3_2_2.tmx");
     EXPECT_NE(StageMapReader::loadMap(StageMapReader::candidateFiles(2, 3, 2), loaded), nullptr);
