@@ -151,7 +151,8 @@ const std::vector<StartSceneEntry>& table() {
         {"complete", "", [](int) { return CompleteScene::createScene(); }},
         {"comic-list", "", [](int) { return ComicListLayer::createScene(); }},
         {"comic-view", "", [](int) { return ComicViewLayer::createScene(0); }},
-        {"promotion", "K", [](int kind) { return titleWith(PromotionPopupLayer::create(kind), kOverTitleZ); }},
+        {"promotion", "K",
+         [](int kind) { return titleWith(PromotionPopupLayer::create(kind), kOverTitleZ); }},
         {"bonus", "",
          [](int) {
              BonusPopupLayer* offer = BonusPopupLayer::create();

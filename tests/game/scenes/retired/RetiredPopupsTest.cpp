@@ -381,8 +381,11 @@ TEST_F(RetiredPopupsTest, VideoOffersIgnoreTheirVideoButtonAndCloseOnTheCross) {
     checkOffer<VideoRewardLayer>(this, driver, emptyScreen());
     // One window under two names.
     show(BonusPopupLayer::createScene());
-    EXPECT_NE(screen<BonusPopupLayer>(), nullptr);
+    EXPECT_NE(driver.findByPath("@BonusPopupLayer"), nullptr);
     EXPECT_EQ(screen<VideoRewardLayer>(), nullptr);
+    show(VideoRewardLayer::createScene());
+    EXPECT_NE(driver.findByPath("@VideoRewardLayer"), nullptr);
+    EXPECT_EQ(screen<BonusPopupLayer>(), nullptr);
     EXPECT_EQ(driver.findByName("videoButton"), nullptr) << "the scene holds the popup unshown";
 }
 
