@@ -14,7 +14,9 @@
 #include "game/scenes/retired/CompleteScene.h"
 #include "game/scenes/shop/GachaScene.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -240,6 +242,31 @@ TEST_F(RetiredScreensTest, AnEmptyStageTableGivesZeroAndTheBackPathsLeadToTheGac
     expectBackTo<GachaScene>(driver.findByName("backButton"), false);
     show(CompleteScene::createScene());
     expectBackTo<GachaScene>(nullptr, true);
+}
+
+// ---- lifetime ----------------------------------------------------------------------------------
+
+TEST_F(RetiredScreensTest, OpeningAndLeavingEachScreenAHundredTimesLeavesNothingBehind) {
+    http->respond(kPictureUrl, 200, pngBytes());
+    const std::vector<std::pair<const char*, std::function<engine::Scene*()>>> screens = {
+        {"board list", [] { return ComicListLayer::createScene(); }},
+        {"picture viewer", [] { return ComicViewLayer::createScene(0); }},
+        {"completion picture", [] { return CompleteScene::createScene(); }},
+    };
+    for (const auto& [name, make] : screens) {
+        SCOPED_TRACE(name);
+        long baseline = 0;
+        for (int round = 0; round <= 100; ++round) {
+            if (round == 1) {
+                baseline = engine::Ref::liveObjectCount(); // after the pictures are cached
+            }
+            show(make());
+            driver.step(2);
+            show(engine::Scene::create());
+            driver.step(2);
+        }
+        EXPECT_EQ(engine::Ref::liveObjectCount(), baseline);
+    }
 }
 
 } // namespace
