@@ -1,7 +1,7 @@
 // The stage's HUD and end in the engine's test driver (null renderer), on the built asset pack and a
 // fresh save whose talks and tutorials are all seen:
 //   - HUD frame: updateSkillDuration with 8 timed rows plus updateMesWindow with 6 windows queued,
-//     median (target: 0.05 ms);
+//     median (target: 0.05 ms), and a reload of the running-skill table with its 8 rows (target: 1 ms);
 //   - goal: the pass of stage 1-1-1 in which the heroine reaches the exit and every record of the
 //     run is written (target: 100 ms);
 //   - game over: building the game-over menu, and a continue up to the new countdown (targets: 5 ms).
@@ -12,6 +12,7 @@
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/testing/TestDriver.h"
+#include "engine/ui/TableView.h"
 #include "game/app/GameApplication.h"
 #include "game/data/SqlConnectionScope.h"
 #include "game/data/TalkController.h"
@@ -69,15 +70,25 @@ StageScene* openStage(engine::TestDriver& driver, GameApplication& app, int dung
     return stage;
 }
 
+/// Timed skills on the two buttons of a world-1 stage, long enough to run through every round.
+constexpr int kBenchLeftSkill = 50;
+constexpr int kBenchRightSkill = 20;
+
 void benchHudFrame(SystemLayer& hud) {
     std::vector<double> frames;
+    std::vector<double> reloads;
     for (int round = 0; round < 140; ++round) {
-        for (int position = 1; position <= 3; ++position) {
-            hud.removeSkillDuration(hud.getSkillId(position));
+        for (int skillId : {kBenchLeftSkill, kBenchRightSkill}) {
+            while (hud.hasSkillDuration(skillId)) {
+                hud.removeSkillDuration(skillId);
+            }
         }
         for (int row = 0; row < 8; ++row) {
-            hud.showSkillDuration(1 + row % 3);
+            hud.showSkillDuration(1 + row % 2);
         }
+        Clock::time_point reload = Clock::now();
+        hud.getSkillTable()->reloadData();
+        reloads.push_back(millisecondsSince(reload));
         // Six windows on screen (each lives 150 steps), opened in the first round.
         for (int window = 0; round == 0 && window < 6; ++window) {
             hud.showMesWindow({0}, {"icon_money.png"}, {"bench"});
@@ -88,6 +99,7 @@ void benchHudFrame(SystemLayer& hud) {
         frames.push_back(millisecondsSince(start));
     }
     std::printf("HUD frame (8 rows, 6 windows): median %.4f ms\n", median(frames));
+    std::printf("running-skill table reload (8 rows): median %.4f ms\n", median(reloads));
 }
 
 } // namespace
@@ -113,6 +125,8 @@ int main() {
     UserData record = UserDataController::getUserData();
     record.level = 11;
     UserDataController::update(record);
+    UserDataController::updateOutfitLeftSkillId(kBenchLeftSkill);
+    UserDataController::updateOutfitRightSkillId(kBenchRightSkill);
 
     StageScene* stage = openStage(driver, app, 1, 1);
     if (!stage) {

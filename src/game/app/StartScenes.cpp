@@ -24,6 +24,7 @@
 #include "game/scenes/retired/DebugPopupLayer.h"
 #endif
 #include "game/scenes/shop/GachaScene.h"
+#include "game/scenes/shop/PurchasePopupLayer.h"
 #include "game/scenes/side/EndingScene.h"
 #include "game/scenes/side/EndingStoryScene.h"
 #include "game/scenes/side/ManualLayer.h"
@@ -68,6 +69,18 @@ engine::Scene* otherMenuWith(void (OtherSelectScene::*open)()) {
         if (auto* menu = dynamic_cast<OtherSelectScene*>(child)) {
             (menu->*open)();
         }
+    }
+    return scene;
+}
+
+constexpr int kShopZ = 100;
+/// The title with the continue-ticket shop opened over it, as the title's shop button opens it.
+engine::Scene* titleWithShop() {
+    engine::Scene* scene = TitleScene::createScene(false);
+    PurchasePopupLayer* shop = PurchasePopupLayer::create();
+    if (shop && !scene->getChildren().empty()) {
+        scene->getChildren().front()->addChild(shop, kShopZ);
+        shop->showPopup();
     }
     return scene;
 }
@@ -145,6 +158,7 @@ const std::vector<StartSceneEntry>& table() {
         {"gacha", "", [](int) { return GachaScene::createScene(); }},
         {"gacha", "K", [](int kind) { return GachaScene::createScene(kind, false); }},
         {"gacha-prepare", "", [](int) { return GachaScene::createScene(0, true); }},
+        {"shop", "", [](int) { return titleWithShop(); }},
 #ifdef FENNARU_DEBUG_TOOLS
         {"debug-menu", "", [](int) { return titleWith(DebugPopupLayer::create(), kDebugMenuZ); }},
 #endif

@@ -14,6 +14,7 @@
 #include "game/app/GoogleAnalytics.h"
 #include "game/app/LocalizedString.h"
 #include "game/app/UiSupport.h"
+#include "game/data/SqlConnectionScope.h"
 #include "game/data/UserDataController.h"
 #include "game/scenes/flow/DungeonSelectScene.h"
 #include "game/scenes/flow/PrepareScene.h"
@@ -93,6 +94,8 @@ engine::Button* GameOverLayer::addMenuButton(const char* titleKey, engine::Vec2 
 }
 
 void GameOverLayer::buildGameOverMenu() {
+    // The talk's seen record and the ticket count are read from the save on one connection.
+    SqlConnectionScope connections;
     engine::Size win = UiSupport::winSize();
     engine::Size buttonSize{0.4f * win.width, 0.1f * win.height};
     retryButton_ = addMenuButton("BUTTON_RETRY", {win.width / 4, win.height / 4}, buttonSize);
@@ -107,7 +110,8 @@ void GameOverLayer::buildGameOverMenu() {
         talk->setDelegate(this);
         addChild(talk, kTalkZ);
     }
-    addTicketBox();
+    const int tickets = UserDataController::getContinueTicket();
+    addTicketBox(tickets);
 
     float p = UiSupport::layoutFactor();
     messageLabel_ =
@@ -118,7 +122,7 @@ void GameOverLayer::buildGameOverMenu() {
         messageLabel_->setPosition({win.width / 2, 0.7f * win.height});
         addChild(messageLabel_);
     }
-    if (UserDataController::getContinueTicket() >= 1) {
+    if (tickets >= 1) {
         if (messageLabel_) {
             messageLabel_->setString(LocalizedString("GAMEOVER_CONTINUE_USE"));
         }
@@ -134,7 +138,7 @@ void GameOverLayer::buildGameOverMenu() {
     setLayerTouchEnable(isLayerTouchEnabled());
 }
 
-void GameOverLayer::addTicketBox() {
+void GameOverLayer::addTicketBox(int tickets) {
     engine::Size win = UiSupport::winSize();
     float p = UiSupport::layoutFactor();
     engine::Node* box = engine::Node::create();
@@ -161,7 +165,7 @@ void GameOverLayer::addTicketBox() {
         caption->setPosition({left + 22.5f * p, centre.y});
         box->addChild(caption);
     }
-    std::string count = engine::formatString("%d", UserDataController::getContinueTicket());
+    std::string count = engine::formatString("%d", tickets);
     if (engine::Label* number = engine::Label::createWithTTF(count, UiSupport::kFont, 32 * p)) {
         number->setAnchorPoint({1.0f, 0.5f});
         number->setPosition({right - 15 * p, centre.y});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/LayerColor.h"
+#include "game/scenes/shop/MoviePopupLayerDelegate.h"
 #include "game/talk/ModalTouchListener.h"
 #include "game/talk/TalkLayerDelegate.h"
 
@@ -15,7 +16,7 @@ class Label;
 /// dungeon selection and, with a continue ticket, a continue. The first game over ever opens talk
 /// 504, which grants a ticket. Everything under the layer is blocked while it is up. The delegate is
 /// not owned. Main thread only.
-class GameOverLayer : public engine::LayerColor, public TalkLayerDelegate {
+class GameOverLayer : public engine::LayerColor, public TalkLayerDelegate, public MoviePopupLayerDelegate {
 public:
     /// Talk of the first game over.
     static constexpr int kFirstGameOverTalk = 504;
@@ -35,8 +36,8 @@ public:
     void setLayerTouchEnable(bool on);
     bool isLayerTouchEnabled() const { return touchListener_.isEnabled(); }
     void callbackTalkLayer(int talkId) override;
-    /// Leaves the layer and plays on.
-    void GameOverContinue();
+    /// Leaves the layer and plays on (also the reward popup's continue).
+    void GameOverContinue() override;
 
     engine::Button* getRetryButton() const { return retryButton_; }
     engine::Button* getToStageButton() const { return toStageButton_; }
@@ -49,7 +50,8 @@ protected:
 private:
     void buildGameOverMenu();
     engine::Button* addMenuButton(const char* titleKey, engine::Vec2 position, engine::Size size);
-    void addTicketBox();
+    /// The ticket count in the top-right corner.
+    void addTicketBox(int tickets);
     void addAnnotation();
     void onContinueTouched();
     void onRetryTouched();

@@ -293,8 +293,6 @@ private:
     bool rainbow_ = false;
     std::string mapFile_;
     engine::EventListenerCustom* foregroundListener_ = nullptr;
-    /// A row of the heal skill runs on the HUD.
-    bool healRowOpen_ = false;
     /// Shot pictures that could not be loaded, each logged once.
     std::set<std::string> missingBulletFiles_;
     // The map's layers, looked up once ("Ignore" and "OverTrap" may be null).

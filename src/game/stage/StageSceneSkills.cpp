@@ -90,10 +90,8 @@ void StageScene::useItem(int position) {
     case kSkillHeal: {
         // The heal step of this very frame clears the heal flag, so the open row is what tells a
         // second tap: it restarts the row and heals no more.
-        flagSkill(player_->getIsHeal() || healRowOpen_, [this] {
-            player_->setIsHeal(true);
-            healRowOpen_ = true;
-        });
+        flagSkill(player_->getIsHeal() || systemLayer_->hasSkillDuration(kSkillHeal),
+                  [this] { player_->setIsHeal(true); });
         break;
     }
     case kSkillIgnoreWalkway:
@@ -177,9 +175,6 @@ void StageScene::removeSkillInvoke(int skillId) {
         break;
     case kSkillInvincible:
         player_->resetInvincible();
-        break;
-    case kSkillHeal:
-        healRowOpen_ = false; // nothing to undo; a later tap heals again
         break;
     default:
         break;

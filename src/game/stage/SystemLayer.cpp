@@ -3,11 +3,8 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
-#include "engine/core/EventListenerTouchOneByOne.h"
 #include "engine/core/LayerColor.h"
 #include "engine/core/StringFormat.h"
-#include "engine/core/Touch.h"
 #include "engine/core/actions/CallFunc.h"
 #include "engine/core/actions/DelayTime.h"
 #include "engine/core/actions/MoveTo.h"
@@ -16,18 +13,24 @@
 #include "engine/core/actions/ScaleTo.h"
 #include "engine/core/actions/Sequence.h"
 #include "engine/core/actions/Spawn.h"
+#include "engine/render/DrawNode.h"
 #include "engine/render/Label.h"
+#include "engine/render/ProgressTimer.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/TableView.h"
+#include "engine/ui/TableViewCell.h"
 #include "game/app/GameApplication.h"
+#include "game/app/TZButton.h"
 #include "game/app/TZMathUtils.h"
 #include "game/app/UiSupport.h"
-#include "game/data/SkillController.h"
 #include "game/stage/PauseLayer.h"
 #include "game/stage/SystemLayerDelegate.h"
 #include "game/stage/actors/CompleteBox.h"
 #include "game/stage/actors/OxygenGauge.h"
+#include "game/stage/actors/SkillObject.h"
 #include "game/talk/MessageAdvanceData.h"
 #include "game/talk/TalkLayerStage.h"
 #include "game/talk/TutorialLayer.h"
@@ -36,12 +39,8 @@
 
 namespace {
 
-/// Side of a skill button, in points, and its gap to the screen's edge.
-constexpr float kButtonSide = 120.0f;
-constexpr float kButtonMargin = 20.0f;
 /// Depths on the HUD.
 constexpr int kBoxZ = 2;
-constexpr int kSkillButtonZ = 10;
 constexpr int kOverlayZ = 180;
 /// Tag of the delayed rate's action on the box meter.
 constexpr int kDelayedRateTag = 77;
@@ -50,6 +49,42 @@ constexpr float kSparkleSeconds = 0.5f;
 constexpr float kSparkleSpinSeconds = 0.05f;
 
 const char* const kButtonNames[] = {"skill_left", "skill_right", "skill_center"};
+
+/// Shares of the window where the skill buttons stand: x per button, y for all.
+constexpr float kThreeButtonX[] = {0.16f, 0.84f, 0.5f};
+constexpr float kTwoButtonX[] = {0.25f, 0.75f};
+constexpr float kButtonYShare = 1.0f / 5.0f;
+/// From the world after this one on the HUD shows the centre button.
+constexpr int kLastTwoButtonWorld = 2;
+
+/// A running row's cell: its height in box meter heights, its picture's scale, the timer's look.
+constexpr float kCellHeightShare = 1.5f;
+constexpr float kRowPictureScale = 1.5f;
+constexpr uint8_t kTimerOpacity = 180;
+const engine::Color4F kTimerGrey{0.65f, 0.65f, 0.65f, 1.0f};
+constexpr const char* kRowBackgroundFrame = "skill_duration_background.png";
+constexpr const char* kDoorKeyFrame = "door_key.png";
+
+/// The skills whose effect the stage switches off when their time is up.
+bool endsByTime(int skillId) {
+    switch (skillId) {
+    case 4:
+    case 11:
+    case 12:
+    case 20:
+    case 30:
+    case 50:
+        return true;
+    default:
+        return false;
+    }
+}
+
+/// A sheet frame, or the engine's placeholder for a missing one.
+engine::Sprite* frameOrPlaceholder(const std::string& name) {
+    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(name);
+    return sprite ? sprite : engine::Sprite::create();
+}
 
 /// The start points of the six sparkles around (cx, cy), per pattern, as offsets in box sizes:
 /// {x share numerator sign, divisor} pairs flattened to factors of (bw, bh).
@@ -101,27 +136,15 @@ bool SystemLayer::init() {
         return false;
     }
     buildGauges();
-    engine::Size win = UiSupport::winSize();
-    const float xs[] = {kButtonMargin, win.width - kButtonMargin - kButtonSide,
-                        (win.width - kButtonSide) / 2.0f};
-    for (int i = 0; i < 3; ++i) {
-        engine::LayerColor* button =
-            engine::LayerColor::create({255, 255, 255, 96}, kButtonSide, kButtonSide);
-        button->setName(kButtonNames[i]);
-        button->setPosition({xs[i], kButtonMargin});
-        button->setVisible(false);
-        addChild(button, kSkillButtonZ);
-        buttons_[i].node = button;
+    buildSkillSide();
+    float meterHeight = hpMeter_ ? hpMeter_->getContentSize().height : 1.0f;
+    float meterY = hpMeter_ ? hpMeter_->getPositionY() : 0.0f;
+    messageManager_ = MessageManager::create(meterY - 2 * meterHeight, cellSize_.height / kCellHeightShare);
+    if (messageManager_) {
+        addChild(messageManager_);
     }
     buildOverlays();
     buildPauseAndLevel();
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
-        return onTouchBegan(touch->getLocation());
-    };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
-                                                                                                  this);
     return true;
 }
 
@@ -194,11 +217,29 @@ void SystemLayer::buildGauges() {
         completeBox_->setPosition({win.width - 2 * box.width / 3, hpAt.y - box.height / 2});
         addChild(completeBox_, kBoxZ);
     }
-    float meterHeight = hpMeter_ ? hpMeter_->getContentSize().height : frameHeight;
-    messageManager_ = MessageManager::create(hpAt.y - 2 * meterHeight, box.height);
-    if (messageManager_) {
-        addChild(messageManager_);
+}
+
+void SystemLayer::buildSkillSide() {
+    engine::Size win = UiSupport::winSize();
+    SkillObject** slots[] = {&leftSkill_, &rightSkill_, &centerSkill_};
+    for (int i = 0; i < 3; ++i) {
+        *slots[i] = SkillObject::create();
+        (*slots[i])->setName(kButtonNames[i]);
+        (*slots[i])->setVisible(false);
+        addChild(*slots[i]);
     }
+    engine::Size box = completeBox_ ? completeBox_->getNodeSize() : engine::Size{1, 1};
+    engine::Vec2 boxAt = completeBox_ ? completeBox_->getPosition() : engine::Vec2{win.width, win.height};
+    cellSize_ = {box.width, kCellHeightShare * box.height};
+    float tableHeight = 2 * (win.height / 3);
+    skillTable_ = engine::TableView::create(this, {box.width, tableHeight});
+    skillTable_->setDirection(engine::ScrollView::Direction::VERTICAL);
+    skillTable_->setTouchEnabled(false);
+    skillTable_->setDelegate(this);
+    skillTable_->setName("skill_table");
+    skillTable_->setPosition({boxAt.x - box.width / 2, boxAt.y - tableHeight});
+    addChild(skillTable_);
+    skillTable_->reloadData();
 }
 
 void SystemLayer::buildOverlays() {
@@ -258,17 +299,6 @@ void SystemLayer::onEnter() {
         talkStage_->setLayerTouchEnable(false);
         talkStage_->setVisible(false);
     }
-}
-
-bool SystemLayer::onTouchBegan(engine::Vec2 point) {
-    for (SkillButton& button : buttons_) {
-        if (button.skillId >= 0 && button.node->isVisible() &&
-            button.node->getWorldBoundingBox().containsPoint(point)) {
-            button.tapped = true;
-            return true;
-        }
-    }
-    return false;
 }
 
 void SystemLayer::updateLevel(int level) {
@@ -538,136 +568,266 @@ void SystemLayer::retire() {
     }
 }
 
-SystemLayer::SkillButton* SystemLayer::buttonAt(int position) {
-    return position >= 1 && position <= 3 ? &buttons_[position - 1] : nullptr;
+SkillObject* SystemLayer::getSkillObject(int position) const {
+    switch (position) {
+    case SKILL_POSITION_RIGHT:
+        return rightSkill_;
+    case SKILL_POSITION_CENTER:
+        return centerSkill_;
+    default:
+        return leftSkill_;
+    }
 }
 
-const SystemLayer::SkillButton* SystemLayer::buttonAt(int position) const {
-    return position >= 1 && position <= 3 ? &buttons_[position - 1] : nullptr;
+SkillObject* SystemLayer::unlockTargetAt(int position) const {
+    bool named = position >= SKILL_POSITION_LEFT && position <= SKILL_POSITION_CENTER;
+    return named ? getSkillObject(position) : nullptr;
 }
 
 void SystemLayer::setup(int leftSkillId, int rightSkillId, int centerSkillId) {
-    const int ids[] = {leftSkillId, rightSkillId, centerSkillId};
-    for (int i = 0; i < 3; ++i) {
-        SkillButton& button = buttons_[i];
-        button.skillId = ids[i];
-        button.locked = false;
-        button.tapped = false;
-        if (ids[i] >= 0) {
-            SkillData skill = SkillController::getSkill(ids[i]);
-            button.stack = skill.stackFlag;
-            button.maxFrames = skill.maxDurationFps;
-            button.marginFrames = skill.marginFps;
-        }
-        button.node->setVisible(ids[i] >= 0 && button.node->isVisible());
+    engine::Size win = UiSupport::winSize();
+    GameApplication* app = GameApplication::getInstance();
+    bool three = app && app->getCurrentChallengeStageInfo().worldId > kLastTwoButtonWorld;
+    float y = win.height * kButtonYShare;
+    if (three) {
+        leftSkill_->setPosition({kThreeButtonX[0] * win.width, y});
+        rightSkill_->setPosition({kThreeButtonX[1] * win.width, y});
+        centerSkill_->setPosition({kThreeButtonX[2] * win.width, y});
+    } else {
+        leftSkill_->setPosition({kTwoButtonX[0] * win.width, y});
+        rightSkill_->setPosition({kTwoButtonX[1] * win.width, y});
+    }
+    leftSkill_->setup(three, leftSkillId);
+    rightSkill_->setup(three, rightSkillId);
+    centerSkill_->setup(three, centerSkillId);
+    for (SkillObject* button : {leftSkill_, rightSkill_, centerSkill_}) {
+        button->updateButton(true, true);
     }
 }
 
 void SystemLayer::showSkillButtons() {
-    for (SkillButton& button : buttons_) {
-        button.node->setVisible(true);
+    for (SkillObject* button : {leftSkill_, rightSkill_, centerSkill_}) {
+        button->setVisible(true);
     }
 }
 
 void SystemLayer::hideSkillButtons() {
-    for (SkillButton& button : buttons_) {
-        button.node->setVisible(false);
+    for (SkillObject* button : {leftSkill_, rightSkill_, centerSkill_}) {
+        button->setVisible(false);
     }
 }
 
 engine::Node* SystemLayer::getSkillButton(int position) const {
-    const SkillButton* button = buttonAt(position);
-    return button ? button->node : nullptr;
-}
-
-bool SystemLayer::takeTap(int position) {
-    SkillButton* button = buttonAt(position);
-    bool tapped = button && button->tapped;
-    if (button) {
-        button->tapped = false;
-    }
-    return tapped;
+    return getSkillObject(position)->getButton();
 }
 
 bool SystemLayer::isUseLeftSkill() {
-    return takeTap(1);
+    return leftSkill_->isUseSkill();
 }
 
 bool SystemLayer::isUseRightSkill() {
-    return takeTap(2);
+    return rightSkill_->isUseSkill();
 }
 
 bool SystemLayer::isUseCenterSkill() {
-    return takeTap(3);
+    return centerSkill_->isUseSkill();
 }
 
 int SystemLayer::getSkillId(int position) const {
-    const SkillButton* button = buttonAt(position);
-    return button ? button->skillId : -1;
+    return getSkillObject(position)->getSkillId();
 }
 
 bool SystemLayer::getIsLock(int position) const {
-    const SkillButton* button = buttonAt(position);
-    return button && button->locked;
+    return getSkillObject(position)->getIsLock();
 }
 
 void SystemLayer::lockSkillButton(int position) {
-    SkillButton* button = buttonAt(position);
-    if (button && !button->stack) {
-        button->locked = true;
-    }
+    getSkillObject(position)->lockButton();
 }
 
 bool SystemLayer::getIsCancel(int position) const {
-    const SkillButton* button = buttonAt(position);
-    return button && !button->stack;
+    return getSkillObject(position)->getIsCancel();
+}
+
+void SystemLayer::appendSkillRow(SkillResultData* row) {
+    skillRows_.emplace_back(row);
+    skillTable_->reloadData();
 }
 
 void SystemLayer::showSkillDuration(int position) {
-    const SkillButton* button = buttonAt(position);
-    if (button) {
-        rows_.push_back({button->skillId, position, 0, button->maxFrames + button->marginFrames});
-    }
+    SkillObject* button = getSkillObject(position);
+    SkillResultData* row = SkillResultData::create();
+    row->setSkillId(button->getSkillId());
+    row->setSkillFileName(button->getFileName());
+    row->setSkillPos(static_cast<SkillPosition>(position));
+    row->setCurrentDurationFps(0);
+    row->setMaxDurationFps(button->getMaxDurationFps());
+    row->setMarginFps(button->getMarginFps());
+    row->setIsView(true);
+    appendSkillRow(row);
 }
 
 void SystemLayer::showOtherSkillDuration(int type) {
-    rows_.push_back({type, 0, 0, 0});
+    if (type != kSkillOtherDoorKey) {
+        return;
+    }
+    // Untimed (no duration, no margin): it stays until the door takes the key.
+    SkillResultData* row = SkillResultData::create();
+    row->setSkillId(kSkillOtherDoorKey);
+    row->setSkillFileName(kDoorKeyFrame);
+    row->setSkillPos(static_cast<SkillPosition>(0));
+    row->setLoadType(SKILL_LOAD_TYPE_FRAME);
+    row->setIsView(true);
+    appendSkillRow(row);
+}
+
+SystemLayer::SkillRows::iterator SystemLayer::findSkillRow(int skillId) {
+    return std::find_if(
+        skillRows_.begin(), skillRows_.end(),
+        [skillId](const engine::RefPtr<SkillResultData>& row) { return row->getSkillId() == skillId; });
+}
+
+bool SystemLayer::hasSkillDuration(int skillId) const {
+    return std::any_of(
+        skillRows_.begin(), skillRows_.end(),
+        [skillId](const engine::RefPtr<SkillResultData>& row) { return row->getSkillId() == skillId; });
 }
 
 void SystemLayer::extensionSkillDuration(int skillId) {
-    auto row = std::find_if(rows_.begin(), rows_.end(),
-                            [skillId](const SkillRow& r) { return r.skillId == skillId; });
-    if (row != rows_.end()) {
-        row->frames = 0;
+    auto row = findSkillRow(skillId);
+    if (row != skillRows_.end()) {
+        (*row)->setCurrentDurationFps(0);
     }
 }
 
 void SystemLayer::removeSkillDuration(int skillId) {
-    auto row = std::find_if(rows_.begin(), rows_.end(),
-                            [skillId](const SkillRow& r) { return r.skillId == skillId; });
-    if (row == rows_.end()) {
+    auto row = findSkillRow(skillId);
+    if (row == skillRows_.end()) {
         return;
     }
-    if (SkillButton* button = buttonAt(row->position)) {
-        button->locked = false;
+    if (SkillObject* button = unlockTargetAt((*row)->getSkillPos())) {
+        button->unlockButton();
     }
-    rows_.erase(row);
+    skillRows_.erase(row);
+    skillTable_->reloadData();
 }
 
 void SystemLayer::updateSkillDuration() {
-    for (size_t i = 0; i < rows_.size();) {
-        SkillRow& row = rows_[i];
-        if (row.maxFrames <= 0 || ++row.frames < row.maxFrames) {
-            ++i;
+    // The stage may open or close rows from removeSkillInvoke: visit a copy, remove by identity.
+    const SkillRows visit = skillRows_;
+    std::vector<SkillResultData*> ended;
+    for (size_t i = 0; i < visit.size(); ++i) {
+        SkillResultData* row = visit[i].get();
+        if (row->getMaxDurationFps() == 0 && row->getMarginFps() == 0) {
             continue;
         }
-        int skillId = row.skillId;
-        if (SkillButton* button = buttonAt(row.position)) {
-            button->locked = false;
+        bool finished = row->isFinishProgress();
+        bool marginOver = row->isMarginProgress();
+        SkillObject* button = getSkillObject(row->getSkillPos());
+        button->updateButton(finished, marginOver);
+        if (!finished) {
+            engine::TableViewCell* cell = skillTable_->cellAtIndex(static_cast<int>(i));
+            if (auto* timer = cell ? static_cast<engine::ProgressTimer*>(cell->getChildByTag(kSkillTimerTag))
+                                   : nullptr) {
+                timer->setPercentage(static_cast<float>(row->getCurrentDurationFps()) /
+                                     static_cast<float>(row->getMaxDurationFps()) * 100.0f);
+            }
+            continue;
         }
-        rows_.erase(rows_.begin() + static_cast<long>(i));
-        if (delegate_) {
-            delegate_->removeSkillInvoke(skillId);
+        if (marginOver) {
+            button->unlockButton();
+            ended.push_back(row);
+        }
+        if (endsByTime(row->getSkillId()) && delegate_) {
+            delegate_->removeSkillInvoke(row->getSkillId());
+        }
+        if (row->getIsView()) {
+            // Hidden in place: the rows below keep theirs until the margin has passed.
+            row->setIsView(false);
+            skillTable_->updateCellAtIndex(static_cast<int>(i));
         }
     }
+    if (ended.empty()) {
+        return;
+    }
+    skillRows_.erase(std::remove_if(skillRows_.begin(), skillRows_.end(),
+                                    [&ended](const engine::RefPtr<SkillResultData>& row) {
+                                        return std::find(ended.begin(), ended.end(), row.get()) !=
+                                               ended.end();
+                                    }),
+                     skillRows_.end());
+    skillTable_->reloadData();
+}
+
+engine::Size SystemLayer::tableCellSizeForIndex(engine::TableView* table, int idx) {
+    (void)idx;
+    return cellSizeForTable(table);
+}
+
+engine::Size SystemLayer::cellSizeForTable(engine::TableView* table) {
+    (void)table;
+    return cellSize_;
+}
+
+int SystemLayer::numberOfCellsInTableView(engine::TableView* table) {
+    (void)table;
+    return static_cast<int>(skillRows_.size());
+}
+
+engine::Texture* SystemLayer::timerTexture(engine::Size size) {
+    if (timerTexture_) {
+        return timerTexture_.get();
+    }
+    engine::RenderTexture* target = engine::RenderTexture::create(size.width, size.height);
+    engine::DrawNode* square = engine::DrawNode::create();
+    if (!target || !square) {
+        return nullptr;
+    }
+    const engine::Vec2 corners[] = {{0, 0}, {0, size.height}, {size.width, size.height}, {size.width, 0}};
+    square->drawPolygon(corners, 4, kTimerGrey, 0.0f, kTimerGrey);
+    target->begin();
+    target->visitNode(square);
+    target->end();
+    timerTexture_ = target->getTexture();
+    return timerTexture_.get();
+}
+
+engine::TableViewCell* SystemLayer::tableCellAtIndex(engine::TableView* table, int idx) {
+    (void)table;
+    engine::TableViewCell* cell = engine::TableViewCell::create();
+    if (idx < 0 || idx >= static_cast<int>(skillRows_.size())) {
+        return cell;
+    }
+    const SkillResultData* row = skillRows_[static_cast<size_t>(idx)].get();
+    engine::Node* holder = engine::Node::create();
+    holder->setPosition({cellSize_.width / 2, cellSize_.height / 3});
+    cell->addChild(holder);
+
+    engine::Sprite* background = frameOrPlaceholder(kRowBackgroundFrame);
+    UiSupport::useNearestFilter(background);
+    holder->addChild(background);
+    engine::Sprite* picture = row->getLoadType() == SKILL_LOAD_TYPE_FRAME
+                                  ? frameOrPlaceholder(row->getSkillFileName())
+                                  : engine::Sprite::create(row->getSkillFileName());
+    if (picture) {
+        UiSupport::useNearestFilter(picture);
+        picture->setScale(kRowPictureScale);
+        holder->addChild(picture);
+    }
+
+    engine::Size square{static_cast<float>(int(background->getContentSize().width)),
+                        static_cast<float>(int(background->getContentSize().height))};
+    engine::Texture* grey = square.width > 0 && square.height > 0 ? timerTexture(square) : nullptr;
+    if (grey) {
+        engine::Sprite* cover = engine::Sprite::createWithTexture(grey);
+        cover->setOpacity(kTimerOpacity);
+        engine::ProgressTimer* timer = engine::ProgressTimer::create(cover);
+        timer->setType(engine::ProgressTimer::Type::Radial);
+        timer->setReverseDirection(true);
+        timer->setPercentage(0);
+        timer->setPosition(holder->getPosition());
+        cell->addChild(timer, 0, kSkillTimerTag);
+    }
+    cell->setVisible(row->getIsView());
+    return cell;
 }

@@ -1,8 +1,14 @@
 #pragma once
 
 #include "engine/core/Layer.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Renderer.h"
+#include "engine/ui/TableViewDataSource.h"
+#include "engine/ui/TableViewDelegate.h"
+#include "game/stage/GameOverLayerDelegate.h"
 #include "game/stage/PauseLayerDelegate.h"
 #include "game/stage/SparkleRandom.h"
+#include "game/stage/actors/SkillResultData.h"
 #include "game/talk/MessageManager.h"
 #include "game/talk/TutorialLayerDelegate.h"
 
@@ -13,6 +19,7 @@ class CompleteBox;
 class MessageManager;
 class OxygenGauge;
 class PauseLayer;
+class SkillObject;
 class SystemLayerDelegate;
 class TalkLayerStage;
 class TutorialLayer;
@@ -22,6 +29,7 @@ class Button;
 class Label;
 class Node;
 class Scale9Sprite;
+class TableView;
 } // namespace engine
 
 /// The stage's HUD, a transparent layer over the whole window that stays put while the stage
@@ -31,8 +39,17 @@ class Scale9Sprite;
 ///
 /// Pausing: a pause is posted and takes the engine at the loop's next pass; a resume is at once and
 /// drops a pause still pending. The engine resumes only when no pausing overlay (menu or tutorial)
-/// is open. Positions of skill buttons: 1 left, 2 right, 3 centre. Main thread only.
-class SystemLayer : public engine::Layer, public PauseLayerDelegate, public TutorialLayerDelegate {
+/// is open. Positions of skill buttons: 1 left, 2 right, 3 centre.
+///
+/// Running skills: one row per skill in effect, counted in play frames by updateSkillDuration and
+/// shown in a table under the box meter; a row whose time is up is hidden in place until its margin
+/// has passed, then removed and its button unlocked. Main thread only.
+class SystemLayer : public engine::Layer,
+                    public engine::TableViewDataSource,
+                    public engine::TableViewDelegate,
+                    public PauseLayerDelegate,
+                    public TutorialLayerDelegate,
+                    public GameOverLayerDelegate {
 public:
     /// Colours of the hit point meter: yellow above a fifth, red at a fifth or below.
     static constexpr engine::Color3B kHpColour{255, 255, 0};
@@ -50,13 +67,11 @@ public:
         std::vector<std::string> files;
         std::vector<std::string> texts;
     };
-    /// One running skill row.
-    struct SkillRow {
-        int skillId = 0;
-        int position = 0;  ///< 1..3, or 0 for the key row
-        int frames = 0;    ///< frames counted so far
-        int maxFrames = 0; ///< 0: no end by time
-    };
+    /// Tag of a running row's timer in its cell.
+    static constexpr int kSkillTimerTag = 10;
+    /// The door key's row.
+    static constexpr int kSkillOtherDoorKey = -1;
+    using SkillRows = std::vector<engine::RefPtr<SkillResultData>>;
 
     static SystemLayer* create();
 
@@ -100,13 +115,17 @@ public:
     void retire() override;
     void resumeFromPauseMenu() override { pauseGame(false); }
 
-    // Skill buttons and running skills.
-    /// Builds the buttons for the three skill ids (-1: an empty slot).
+    // Skill buttons and running skills. A position picks a button: 2 right, 3 centre, any other
+    // value left.
+    /// Places and builds the buttons for the three skill ids (-1: an empty slot): three buttons from
+    /// world 3 on, two below it. Run at the end of every countdown; a repeat keeps one button a slot.
     virtual void setup(int leftSkillId, int rightSkillId, int centerSkillId);
     /// Makes the three skill buttons visible.
     virtual void showSkillButtons();
     virtual void hideSkillButtons();
-    /// The button of a position (1..3), or null.
+    /// The skill button of a position.
+    SkillObject* getSkillObject(int position) const;
+    /// The touchable button of a position, or null for an empty slot.
     engine::Node* getSkillButton(int position) const;
     /// Whether the button was tapped since the last ask; clears it.
     virtual bool isUseLeftSkill();
@@ -118,13 +137,25 @@ public:
     virtual void lockSkillButton(int position);
     /// True when a tap on the locked button is a second tap (the skill does not stack).
     virtual bool getIsCancel(int position) const;
+    /// Opens a row for the skill of the button at `position`.
     virtual void showSkillDuration(int position);
-    /// -1: the door key row.
+    /// -1: the door key row, which never counts; other values open nothing.
     virtual void showOtherSkillDuration(int type);
+    /// The first row of the skill starts its time again; its margin count goes on.
     virtual void extensionSkillDuration(int skillId);
+    /// Closes the first row of the skill and unlocks its button; nothing when it has no row.
     virtual void removeSkillDuration(int skillId);
-    /// One frame of every running row; a row that runs out ends through removeSkillInvoke.
+    /// One play frame of every timed row: the buttons' looks, the sweeps, the rows that end, and
+    /// removeSkillInvoke for the timed effects whose time is up (every frame until the row goes).
     virtual void updateSkillDuration();
+    /// Whether a row of the skill is open.
+    bool hasSkillDuration(int skillId) const;
+
+    // The running-skill table's source; its notifications keep their empty defaults.
+    engine::Size tableCellSizeForIndex(engine::TableView* table, int idx) override;
+    engine::Size cellSizeForTable(engine::TableView* table) override;
+    engine::TableViewCell* tableCellAtIndex(engine::TableView* table, int idx) override;
+    int numberOfCellsInTableView(engine::TableView* table) override;
 
     // What the HUD was last given, for checks and dumps.
     int getShownLevel() const { return level_; }
@@ -140,7 +171,8 @@ public:
     bool isPauseButtonEnabled() const { return pauseButtonEnabled_; }
     bool isPauseMenuShown() const { return pauseMenuShown_; }
     const std::string& getTutorialText() const { return tutorialText_; }
-    const std::vector<SkillRow>& getSkillRows() const { return rows_; }
+    const SkillRows& getSkillRows() const { return skillRows_; }
+    engine::TableView* getSkillTable() const { return skillTable_; }
     engine::Scale9Sprite* getHpMeter() const { return hpMeter_; }
     engine::Scale9Sprite* getExMeter() const { return exMeter_; }
     engine::Label* getHpLabel() const { return hpValue_; }
@@ -162,20 +194,14 @@ protected:
     void onEnter() override;
 
 private:
-    struct SkillButton {
-        engine::Node* node = nullptr; ///< child of the HUD
-        int skillId = -1;
-        bool stack = false;
-        bool locked = false;
-        bool tapped = false;
-        int maxFrames = 0;
-        int marginFrames = 0;
-    };
-
-    SkillButton* buttonAt(int position);
-    const SkillButton* buttonAt(int position) const;
-    bool takeTap(int position);
+    /// The button a row's position names when it is closed: 1..3, or none.
+    SkillObject* unlockTargetAt(int position) const;
+    SkillRows::iterator findSkillRow(int skillId);
+    void appendSkillRow(SkillResultData* row);
+    /// The grey square a row's timer sweeps over, drawn once off-screen and shared by every cell.
+    engine::Texture* timerTexture(engine::Size size);
     void buildGauges();
+    void buildSkillSide();
     void buildOverlays();
     void buildPauseAndLevel();
     engine::Label* addLabel(const std::string& text, float fontSize, engine::Vec2 position);
@@ -184,11 +210,15 @@ private:
     /// Resumes at once (dropping a pending pause) unless a pausing overlay is still open.
     void resumeEngine();
     bool isPausingOverlayOpen() const;
-    bool onTouchBegan(engine::Vec2 point);
 
     SystemLayerDelegate* delegate_ = nullptr;
-    SkillButton buttons_[3];
-    std::vector<SkillRow> rows_;
+    SkillObject* leftSkill_ = nullptr;   ///< child of the HUD
+    SkillObject* rightSkill_ = nullptr;  ///< child of the HUD
+    SkillObject* centerSkill_ = nullptr; ///< child of the HUD
+    SkillRows skillRows_;
+    engine::Size cellSize_;
+    engine::TableView* skillTable_ = nullptr; ///< child of the HUD
+    engine::RefPtr<engine::Texture> timerTexture_;
     std::vector<MessageRecord> queuedMessages_;
     std::vector<MessageRecord> shownMessages_;
     int level_ = 0;

@@ -138,7 +138,8 @@ TEST_F(LaunchTest, AStartSceneReplacesTheFirstScreenAndAnUnknownOneFailsTheLaunc
     std::vector<std::string> names{"opening",      "title",        "stage",  "epilogue:W", "credits:W",
                                    "music-room",   "picture-book", "series", "boards",     "other",
                                    "privacy",      "settings",     "code",   "manual:T",   "prepare:W-D-S",
-                                   "prepare-book", "result:W-D-S", "gacha",  "gacha:K",    "gacha-prepare"};
+                                   "prepare-book", "result:W-D-S", "gacha",  "gacha:K",    "gacha-prepare",
+                                   "shop"};
 #ifdef FENNARU_DEBUG_TOOLS
     names.push_back("debug-menu");
 #endif

@@ -1,6 +1,7 @@
 // The stage HUD: gauges, box meter and sparkles, pausing, the pause menu and the countdown.
 #include "engine/core/Clock.h"
 #include "engine/render/Label.h"
+#include "engine/render/ProgressTimer.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
@@ -229,6 +230,31 @@ TEST_F(StageHudTest, TheMapLaysTheSkyUnderTheViewerAndClosingRestoresTheMenu) {
     EXPECT_EQ(menu->getChildByTag(PauseLayer::kSkyTag), nullptr);
     EXPECT_TRUE(menu->getWindow()->isVisible());
     EXPECT_TRUE(menu->isLayerTouchEnabled());
+}
+
+TEST_F(StageHudTest, WhileTheStageIsBuiltTheTitleIsOpaqueWithTheNamesAndNowLoadingAndNoDisc) {
+    writeMap(corridor());
+    ASSERT_NE(openLoading(), nullptr);
+    StageTitleLayer* title = driver.findByType<StageTitleLayer>();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getOpacity(), 255);
+    auto* loading = dynamic_cast<engine::Label*>(title->getChildByTag(StageTitleLayer::kLoadingTag));
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->getString(), "Now Loading");
+    auto* disc = dynamic_cast<engine::ProgressTimer*>(title->getChildByTag(StageTitleLayer::kTimerTag));
+    ASSERT_NE(disc, nullptr);
+    EXPECT_FLOAT_EQ(disc->getPercentage(), 0.0f) << "nothing of the disc drawn";
+    EXPECT_EQ(title->getDungeonName(), "dungeon");
+    for (const std::string& name : {title->getWorldName(), title->getDungeonName(), title->getStageTitle()}) {
+        ASSERT_FALSE(name.empty());
+        bool shown = false;
+        for (engine::Node* child : title->getChildren()) {
+            auto* label = dynamic_cast<engine::Label*>(child);
+            shown = shown || (label && label->getString() == name && driver.isShown(label));
+        }
+        EXPECT_TRUE(shown) << name;
+    }
+    EXPECT_FALSE(title->getReadySprite()->isVisible());
 }
 
 TEST_F(StageHudTest, TheCountdownDropsReadyShowsGoAt125AndCallsBackAt15) {

@@ -26,8 +26,8 @@ protected:
     }
     static int rowsOf(StageScene* stage, int skillId) {
         int rows = 0;
-        for (const SystemLayer::SkillRow& row : stage->getSystemLayer()->getSkillRows()) {
-            rows += row.skillId == skillId ? 1 : 0;
+        for (const auto& row : stage->getSystemLayer()->getSkillRows()) {
+            rows += row->getSkillId() == skillId ? 1 : 0;
         }
         return rows;
     }
@@ -38,10 +38,13 @@ protected:
 TEST_F(StageSkillsTest, ATapOnASkillButtonNeverCountsAsHoldingTheScreen) {
     StageScene* stage = playWithSkills(4, -1);
     ASSERT_NE(stage, nullptr);
-    driver.touchDown(driver.worldRect(stage->getSystemLayer()->getSkillButton(1)).origin +
-                     engine::Vec2{5, 5});
+    engine::Vec2 onButton =
+        driver.worldRect(stage->getSystemLayer()->getSkillButton(1)).origin + engine::Vec2{5, 5};
+    driver.touchDown(onButton);
     driver.step(2);
     EXPECT_FALSE(stage->getIsTouching());
+    driver.touchUp(onButton);
+    driver.step(2);
     EXPECT_EQ(rowsOf(stage, 4), 1);
 }
 
@@ -49,12 +52,15 @@ TEST_F(StageSkillsTest, LeftAndRightInOneFrameFireLeftFirst) {
     StageScene* stage = playWithSkills(4, 11);
     ASSERT_NE(stage, nullptr);
     SystemLayer* hud = stage->getSystemLayer();
-    driver.touchesDown({{0, driver.worldRect(hud->getSkillButton(2)).origin + engine::Vec2{5, 5}},
-                        {1, driver.worldRect(hud->getSkillButton(1)).origin + engine::Vec2{5, 5}}});
+    const std::vector<engine::TouchPoint> touches = {
+        {0, driver.worldRect(hud->getSkillButton(2)).origin + engine::Vec2{5, 5}},
+        {1, driver.worldRect(hud->getSkillButton(1)).origin + engine::Vec2{5, 5}}};
+    driver.touchesDown(touches);
+    driver.touchesUp(touches);
     driver.step(2);
     ASSERT_EQ(hud->getSkillRows().size(), 2u);
-    EXPECT_EQ(hud->getSkillRows()[0].skillId, 4);
-    EXPECT_EQ(hud->getSkillRows()[1].skillId, 11);
+    EXPECT_EQ(hud->getSkillRows()[0]->getSkillId(), 4);
+    EXPECT_EQ(hud->getSkillRows()[1]->getSkillId(), 11);
 }
 
 TEST_F(StageSkillsTest, ASecondTapRestartsATimedSkillAndCancelsAPassingOne) {
@@ -66,7 +72,7 @@ TEST_F(StageSkillsTest, ASecondTapRestartsATimedSkillAndCancelsAPassingOne) {
     driver.step(30);
     tapSkill(stage, 1);
     EXPECT_EQ(rowsOf(stage, 4), 1) << "one row, its count restarted";
-    EXPECT_LE(stage->getSystemLayer()->getSkillRows()[0].frames, 2);
+    EXPECT_LE(stage->getSystemLayer()->getSkillRows()[0]->getCurrentDurationFps(), 2);
 
     for (int position : {2, 3}) {
         int id = position == 2 ? 3 : 40;

@@ -90,8 +90,8 @@ protected:
         map.write(maps / file);
     }
 
-    /// Sets the current stage and opens the stage screen; steps until it is built (0.1 s).
-    StageScene* open(int world = 1, int dungeon = kDungeon, int stageId = kStage) {
+    /// Sets the current stage and opens the stage screen, not built yet (it is 0.1 s later).
+    StageScene* openLoading(int world = 1, int dungeon = kDungeon, int stageId = kStage) {
         ChallengeStageInfo info;
         info.worldId = world;
         info.dungeonId = dungeon;
@@ -100,6 +100,11 @@ protected:
         info.stageName = "stage";
         app.setCurrentChallengeStageInfo(info);
         driver.runScene(StageScene::createScene());
+        return StageScene::getRunning();
+    }
+    /// Sets the current stage and opens the stage screen; steps until it is built (0.1 s).
+    StageScene* open(int world = 1, int dungeon = kDungeon, int stageId = kStage) {
+        openLoading(world, dungeon, stageId);
         driver.step(7);
         return StageScene::getRunning();
     }

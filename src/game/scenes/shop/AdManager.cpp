@@ -1,7 +1,6 @@
 #include "game/scenes/shop/AdManager.h"
 
-#include "game/host/HostServices.h"
-#include "game/host/JavaMethods.h"
+#include "game/scenes/shop/BannerAd.h"
 
 AdManager* AdManager::getInstance() {
     static AdManager* instance = new AdManager(); // never destroyed, like the process's other services
@@ -9,9 +8,7 @@ AdManager* AdManager::getInstance() {
 }
 
 void AdManager::hiddenBannerAdfuri() {
-    HostServices* host = HostServices::getInstance();
-    const engine::JavaMethod& method = java_methods::kHideAdView;
-    host->javaBridge().callStaticVoid(host->settings().bannerClass, method.name, method.signature);
+    BannerAd::hideAdView();
 }
 
 bool AdManager::createMovie() {

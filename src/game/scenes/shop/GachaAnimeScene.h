@@ -53,11 +53,6 @@ public:
     int getParentTypeGacha() const { return parentTypeGacha_; }
     void setParentTypeGacha(int parent) { parentTypeGacha_ = parent; }
     int getBoxLevel() const { return boxLevel_; }
-    /// Test hook: the box leads to an item of `rarity` and `itemId` (the stored draw is unchanged).
-    void forceDrawForTest(int rarity, int itemId) {
-        draw_.rarity = rarity;
-        draw_.itemId = itemId;
-    }
 
 protected:
     GachaAnimeScene() = default;

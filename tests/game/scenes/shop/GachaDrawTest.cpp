@@ -9,8 +9,10 @@
 #include "game/scenes/shop/GachaAnimeScene.h"
 #include "game/scenes/shop/GachaResultScene.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -35,6 +37,39 @@ protected:
             }
         }
         return -1;
+    }
+
+    /// A draw screen of a scripted draw whose item has master rarity `rarity` (and id `itemId`
+    /// when not 0): the rolls pick the list, the row and a plus of 0. Null when no row fits.
+    GachaAnimeScene* showScriptedDraw(int rarity, int itemId) {
+        GameApplication& a = *GameApplication::getInstance();
+        // Rolls r of a gold draw that land in each list; the event list needs an event kind.
+        struct Source {
+            const GachaList* list;
+            int kind;
+            std::vector<uint32_t> lead;
+        };
+        const Source sources[] = {{&a.ultraRareGachaList, 0, {0}},
+                                  {&a.superRareGachaList, 0, {2}},
+                                  {&a.highRareGachaList, 0, {8}},
+                                  {&a.rareGachaList, 0, {30}},
+                                  {&a.specialGachaList, 3, {30, 85}}};
+        for (const Source& source : sources) {
+            for (const auto& [index, row] : *source.list) {
+                const int rowRarity = row.itemKind == 1
+                                          ? ArtsController::getArts(row.itemId).rarity
+                                          : ProtectorController::getProtector(row.itemId).rarity;
+                if (rowRarity != rarity || (itemId != 0 && row.itemId != itemId)) {
+                    continue;
+                }
+                std::vector<uint32_t> rolls = source.lead;
+                rolls.push_back(static_cast<uint32_t>(index));
+                rolls.push_back(500);
+                scriptRollList(rolls);
+                return showDraw(source.kind, 0);
+            }
+        }
+        return nullptr;
     }
 
     engine::Sprite* box(GachaAnimeScene* draw) {
@@ -176,21 +211,22 @@ TEST_F(GachaDrawTest, TheItemIsStoredBeforeTheFirstFrameOfTheDrawScreen) {
 TEST_F(GachaDrawTest, TheBoxGrowsToTheItemsRarityOneStepPerTap) {
     struct Case {
         int rarity;
-        int itemId;
+        int itemId; ///< 0: any item of that rarity
         std::vector<std::string> steps;
     };
     const Case cases[] = {
-        {3, 1, {}},
-        {4, 1, {"box_4.png"}},
-        {5, 1, {"box_4.png", "box_5.png"}},
+        {3, 0, {}},
+        {4, 0, {"box_4.png"}},
+        {5, 0, {"box_4.png", "box_5.png"}},
         {5, 301, {"box_4.png", "box_zobb.png"}},
-        {6, 1, {"box_4.png", "box_5.png", "box_6.png"}},
+        {6, 0, {"box_4.png", "box_5.png", "box_6.png"}},
     };
     launch();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rarity << " " << c.itemId);
-        GachaAnimeScene* draw = showDraw(0, 0);
-        draw->forceDrawForTest(c.rarity, c.itemId);
+        GachaAnimeScene* draw = showScriptedDraw(c.rarity, c.itemId);
+        ASSERT_NE(draw, nullptr);
+        ASSERT_EQ(draw->getDraw().rarity, c.rarity);
         engine::Sprite* shown = box(draw);
         ASSERT_NE(shown, nullptr);
         const size_t before = effects().size();
@@ -201,6 +237,8 @@ TEST_F(GachaDrawTest, TheBoxGrowsToTheItemsRarityOneStepPerTap) {
             EXPECT_EQ(baseName(shown->getPictureName()), step);
         }
         EXPECT_EQ(effects().size() - before, c.steps.size());
+        EXPECT_EQ(std::count(effects().begin() + static_cast<long>(before), effects().end(), "cancel.mp3"),
+                  static_cast<long>(c.steps.size()));
         tapAt(shown);
         driver.step();
         EXPECT_NE(screen<GachaResultScene>(), nullptr);
@@ -209,8 +247,8 @@ TEST_F(GachaDrawTest, TheBoxGrowsToTheItemsRarityOneStepPerTap) {
 
 TEST_F(GachaDrawTest, TapsOutsideTheBoxOrDuringItsJumpLeaveItInPlace) {
     launch();
-    GachaAnimeScene* draw = showDraw(0, 0);
-    draw->forceDrawForTest(6, 1);
+    GachaAnimeScene* draw = showScriptedDraw(6, 0);
+    ASSERT_NE(draw, nullptr);
     engine::Sprite* shown = box(draw);
     const engine::Size win = UiSupport::winSize();
     driver.tap(engine::Vec2(5.0f, 5.0f));

@@ -188,3 +188,58 @@ TEST_F(GachaMenuTest, TheBackPathsLeadWhereTheMenuWasOpened) {
     driver.step();
     EXPECT_NE(screen<TitleScene>(), nullptr);
 }
+
+TEST_F(GachaMenuTest, TheLateTalkComesOnceFromTheThirdDungeonAndEventKindsAskForTheirOwn) {
+    launch();
+    struct Case {
+        const char* what;
+        int dungeonsCleared;
+        int kind;
+        int expectedTalk; ///< 0: none
+    };
+    const Case cases[] = {
+        {"next stage in dungeon 2", 1, 0, 0},
+        {"next stage in dungeon 3", 2, 0, 104},
+        {"the second visit", 2, 0, 0},
+        {"event kind 2", 0, 2, 2},
+    };
+    // Every intro talk seen but the late one and the event's.
+    for (int id : {1, 3, 101, 102}) {
+        TalkManageController::insertTalkManage(0, id, true);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SqlOperation::execute(DBType::User, "delete from stage_clear");
+        for (int dungeon = 1; dungeon <= c.dungeonsCleared; ++dungeon) {
+            clearStages(1, dungeon, StageClearController::kStagesPerDungeon);
+        }
+        prepareSave(0, 30000, c.dungeonsCleared == 0 ? 0 : StageClearController::kStagesPerDungeon, false);
+        openMenu(c.kind);
+        TalkLayer* talk = screen<TalkLayer>();
+        ASSERT_EQ(talk != nullptr, c.expectedTalk != 0);
+        if (!talk) {
+            continue;
+        }
+        EXPECT_FALSE(button("backButton")->isEnabled());
+        for (int taps = 0; screen<TalkLayer>() && taps < 100; ++taps) {
+            driver.tap(engine::Vec2(10.0f, 10.0f));
+        }
+        EXPECT_TRUE(TalkManageController::getTalkManage(0, c.expectedTalk));
+    }
+}
+
+TEST_F(GachaMenuTest, LeavingRightAfterATalkDropsItsPendingTouchReturn) {
+    launch();
+    SqlOperation::execute(DBType::User, "delete from stage_clear");
+    prepareSave(0, 30000, 0, false);
+    openMenu();
+    ASSERT_NE(screen<TalkLayer>(), nullptr);
+    for (int taps = 0; screen<TalkLayer>() && taps < 100; ++taps) {
+        driver.tap(engine::Vec2(10.0f, 10.0f));
+    }
+    // Within the 100 ms the back key leaves; the menu's timer goes with it.
+    driver.pressBack();
+    driver.step(10);
+    EXPECT_NE(screen<TitleScene>(), nullptr);
+    EXPECT_EQ(screen<GachaScene>(), nullptr);
+}

@@ -3,6 +3,7 @@
 #include "game/scenes/flow/PrepareScene.h"
 #include "game/scenes/shop/GachaResultScene.h"
 #include "game/scenes/shop/GachaScene.h"
+#include "game/talk/TalkLayer.h"
 
 namespace {
 
@@ -67,4 +68,42 @@ TEST_F(GachaResultTest, LeavingHappensOnceAndReturnsToTheMenuOfTheSameKindAndPar
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->getKind(), 3);
     EXPECT_EQ(menu->getParentTypeGacha(), 1);
+}
+
+TEST_F(GachaResultTest, AFirstDuplicateOpensItsTalkAndTouchesComeBackAfterIt) {
+    launch();
+    for (bool firstTime : {true, false}) {
+        SCOPED_TRACE(firstTime);
+        show(GachaResultScene::createScene("【x】\n", "", "", 1, 3, 0, true, 1, 0));
+        driver.step();
+        GachaResultScene* result = screen<GachaResultScene>();
+        ASSERT_NE(result, nullptr);
+        TalkLayer* talk = screen<TalkLayer>();
+        ASSERT_EQ(talk != nullptr, firstTime);
+        if (firstTime) {
+            EXPECT_FALSE(result->hasLeaveListener());
+            for (int taps = 0; screen<TalkLayer>() && taps < 100; ++taps) {
+                driver.tap(engine::Vec2(10.0f, 10.0f));
+            }
+            ASSERT_EQ(screen<TalkLayer>(), nullptr);
+            ASSERT_EQ(screen<GachaResultScene>(), result) << "a tap during the talk does not leave";
+            EXPECT_TRUE(TalkManageController::getTalkManage(0, GachaResultScene::kDuplicateTalkId));
+            driver.tap(engine::Vec2(300.0f, 300.0f));
+            ASSERT_EQ(screen<GachaResultScene>(), result) << "nor one within the 100 ms";
+            driver.step(6);
+        }
+        driver.tap(engine::Vec2(300.0f, 300.0f));
+        EXPECT_NE(screen<GachaScene>(), nullptr);
+    }
+}
+
+TEST_F(GachaResultTest, TheBackButtonLeavesOnceWithOneSound) {
+    launch();
+    openResult(4, 2, 5);
+    const size_t before = effects().size();
+    // A tap on the back button: the picture's began leaves, the button's own ended does nothing.
+    ASSERT_TRUE(driver.tapNode(driver.findByName("backButton")));
+    driver.step();
+    EXPECT_EQ(effects().size() - before, 1u);
+    EXPECT_NE(screen<GachaScene>(), nullptr);
 }
