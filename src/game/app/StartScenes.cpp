@@ -25,6 +25,7 @@
 #endif
 #include "game/scenes/shop/GachaScene.h"
 #include "game/scenes/shop/PurchasePopupLayer.h"
+#include "game/scenes/shop/PurchaseSelectPopupLayer.h"
 #include "game/scenes/side/EndingScene.h"
 #include "game/scenes/side/EndingStoryScene.h"
 #include "game/scenes/side/ManualLayer.h"
@@ -112,6 +113,7 @@ template <class T> T* firstLayerOf(engine::Scene* scene) {
 }
 
 constexpr int kDebugMenuZ = 1000;
+/// The shops sit where the title puts its own.
 constexpr int kGoldPurchaseZ = 100;
 /// Above the title's buttons, as the title's own popups sit.
 constexpr int kOverTitleZ = 100;
@@ -189,6 +191,30 @@ const std::vector<StartSceneEntry>& table() {
                  menu->onSuccessCallback();
              }
              return scene;
+         }},
+        {"reward:shop-ticket", "",
+         [](int) {
+             PurchasePopupLayer* shop = PurchasePopupLayer::create();
+             return titleWith(shop, kGoldPurchaseZ, [shop] {
+                 shop->showPopup();
+                 shop->onSuccessCallback();
+             });
+         }},
+        {"reward:shop-gold", "",
+         [](int) {
+             PurchasePopupLayer* shop = PurchasePopupLayer::create();
+             return titleWith(shop, kGoldPurchaseZ, [shop] {
+                 shop->showPopup();
+                 shop->onSuccessCallbackG();
+             });
+         }},
+        {"reward:notice", "",
+         [](int) {
+             PurchaseSelectPopupLayer* notice = PurchaseSelectPopupLayer::create();
+             return titleWith(notice, kGoldPurchaseZ, [notice] {
+                 notice->showPopup();
+                 notice->onSuccessCallback();
+             });
          }},
     };
     return entries;

@@ -143,8 +143,9 @@ TEST_F(LaunchTest, AStartSceneReplacesTheFirstScreenAndAnUnknownOneFailsTheLaunc
 #ifdef FENNARU_DEBUG_TOOLS
     names.push_back("debug-menu");
 #endif
-    for (const char* retired : {"complete", "comic-list", "comic-view", "promotion:K", "bonus",
-                                "video-reward", "gold-purchase", "reward:gacha"}) {
+    for (const char* retired :
+         {"complete", "comic-list", "comic-view", "promotion:K", "bonus", "video-reward", "gold-purchase",
+          "reward:gacha", "reward:shop-ticket", "reward:shop-gold", "reward:notice"}) {
         names.push_back(retired);
     }
     EXPECT_EQ(StartScenes::knownStartSceneNames(), names);

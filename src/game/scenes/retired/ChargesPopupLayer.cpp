@@ -1,6 +1,5 @@
 #include "game/scenes/retired/ChargesPopupLayer.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/StringFormat.h"
 #include "engine/render/Label.h"
 #include "engine/render/Scale9Sprite.h"
@@ -116,9 +115,8 @@ void ChargesPopupLayer::buyGold(const char* productId) {
     if (progress_) {
         addChild(progress_, kSpinnerZ);
     }
-    // The store manager's purchase request lands with the store's purchase side; until then the
-    // spinner waits for the manager's next answer, which ends it through dismissProgress().
-    ENGINE_LOG_INFO("charges", "purchase of %s waits for the store", productId ? productId : "");
+    // Offline or without a store the manager ends the request at once, through dismissProgress().
+    InAppPurchaseManager::getInstance()->requestPurchaseProcess(productId ? productId : "", this);
 }
 
 void ChargesPopupLayer::dismissProgress() {

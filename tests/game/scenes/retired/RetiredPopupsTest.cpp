@@ -1,10 +1,15 @@
 #include "RetiredTestSupport.h"
 #include "engine/core/Director.h"
+#include "engine/core/TaskQueue.h"
 #include "engine/core/TemplateFiller.h"
 #include "engine/core/actions/ActionManager.h"
+#include "engine/host/DesktopJavaBridge.h"
+#include "engine/host/RecordingStorePlugin.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "game/app/LocalizedString.h"
+#include "game/host/HostServices.h"
+#include "game/host/JavaMethods.h"
 #include "game/scenes/flow/TitleScene.h"
 #include "game/scenes/retired/BonusPopupLayer.h"
 #include "game/scenes/retired/ChargesPopupLayer.h"
@@ -16,6 +21,8 @@
 #include "game/scenes/shop/GachaScene.h"
 #include "game/scenes/shop/InAppPurchaseManager.h"
 #include "game/scenes/shop/MoviePopupLayerDelegate.h"
+#include "game/scenes/shop/PurchasePopupLayer.h"
+#include "game/scenes/shop/PurchaseSelectPopupLayer.h"
 
 #include <functional>
 #include <string>
@@ -54,6 +61,9 @@ public:
 
 class RetiredPopupsTest : public RetiredTest {
 protected:
+    RetiredPopupsTest() = default;
+    explicit RetiredPopupsTest(DeploymentSettings settings) : RetiredTest(std::move(settings)) {}
+
     void TearDown() override {
         // The popups let go of the store manager first; the next test starts with no prices.
         show(engine::Scene::create());
@@ -192,6 +202,54 @@ TEST_F(RetiredPopupsTest, TheGachaOpenerGrantsThreeThousandAndClosesIntoANewGach
     EXPECT_EQ(UserDataController::getMoney(), 3100);
 }
 
+TEST_F(RetiredPopupsTest, TheShopOpenersGrantTheirRewardInsideTheShopThatOpensThem) {
+    struct Case {
+        const char* name;
+        bool notice;
+        bool ticket;
+        int gold;
+        int tickets;
+        int mode;
+        std::string reward;
+    };
+    const std::vector<Case> cases = {
+        {"shop ticket", false, true, 0, 1, MoviePopupLayer::kModeTitleShop,
+         LocalizedString("CONTINUE_TICKET", "")},
+        {"shop gold", false, false, 3000, 0, MoviePopupLayer::kModeTitleShop, "3000G"},
+        {"shortage notice", true, false, 3000, 0, MoviePopupLayer::kModeShortageNotice, "3000G"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Scene* scene = emptyScreen();
+        UserDataController::updateMoney(100);
+        const int tickets = UserDataController::getContinueTicket();
+        engine::Node* opener = nullptr;
+        if (c.notice) {
+            auto* notice = PurchaseSelectPopupLayer::create();
+            scene->addChild(notice, 100);
+            notice->showPopup();
+            notice->onSuccessCallback();
+            opener = notice;
+        } else {
+            auto* shop = PurchasePopupLayer::create();
+            scene->addChild(shop, 100);
+            shop->showPopup();
+            c.ticket ? shop->onSuccessCallback() : shop->onSuccessCallbackG();
+            opener = shop;
+        }
+        MoviePopupLayer* popup = driver.findByType<MoviePopupLayer>(opener);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->getParent(), opener);
+        EXPECT_EQ(popup->getLocalZOrder(), MoviePopupLayer::kOpenerZ);
+        EXPECT_EQ(popup->getMode(), c.mode);
+        EXPECT_EQ(popup->getDelegate(), dynamic_cast<MoviePopupLayerDelegate*>(opener));
+        EXPECT_EQ(popup->getMessage(),
+                  engine::TemplateFiller::fill(LocalizedString("STAGE_GET_MESSAGE", ""), {c.reward}));
+        EXPECT_EQ(UserDataController::getMoney(), 100 + c.gold);
+        EXPECT_EQ(UserDataController::getContinueTicket(), tickets + c.tickets);
+    }
+}
+
 TEST_F(RetiredPopupsTest, TheNoticeModeRestoresTheVolumeSetting) {
     app.setIsMusic(0.5f);
     audio().setBackgroundMusicVolume(0.1f);
@@ -305,15 +363,46 @@ TEST_F(RetiredPopupsTest, GoldButtonsShowTheirTitlesAndThePricesTheStoreReported
     }
 }
 
-TEST_F(RetiredPopupsTest, APurchaseShowsTheSpinnerUntilTheStoreAnswers) {
+/// The gold purchase popup on the recording store, whose results come through the main loop.
+class GoldPurchaseTest : public RetiredPopupsTest {
+protected:
+    static DeploymentSettings withStore() {
+        DeploymentSettings settings = AppServices::testSettings();
+        settings.storePluginName = engine::RecordingStorePlugin::kPluginName;
+        return settings;
+    }
+    GoldPurchaseTest() : RetiredPopupsTest(withStore()) {
+        std::shared_ptr<engine::TaskQueue> queue = engine::Director::getInstance()->getTaskQueueHandle();
+        HostServices::setInstance(std::make_unique<HostServices>(
+            withStore(), [queue](std::function<void()> task) { queue->post(std::move(task)); }));
+    }
+    static engine::RecordingStorePlugin& store() {
+        return HostServices::getInstance()->recordingStorePlugin();
+    }
+    static void setOnline(bool online) {
+        const auto& method = java_methods::kIsNetworkConected;
+        HostServices* host = HostServices::getInstance();
+        host->desktopBridge().setHandler(host->settings().hostActivityClass, method.name, method.signature,
+                                         [online](const auto&) {
+                                             return engine::DesktopJavaBridge::Answer{online, ""};
+                                         });
+    }
+    ChargesPopupLayer* openPopup(RecordingChargesOwner* owner) {
+        engine::Scene* scene = emptyScreen(); // first: showing it drains the objects made before
+        ChargesPopupLayer* popup = ChargesPopupLayer::create();
+        popup->setDelegate(owner);
+        scene->addChild(popup, 100);
+        popup->showPopup();
+        driver.step();
+        return popup;
+    }
+};
+
+TEST_F(GoldPurchaseTest, APurchaseShowsTheSpinnerUntilTheStoreAnswers) {
+    setOnline(true);
     UserDataController::updateMoney(1000);
-    engine::Scene* scene = emptyScreen();
     RecordingChargesOwner owner;
-    ChargesPopupLayer* popup = ChargesPopupLayer::create();
-    popup->setDelegate(&owner);
-    scene->addChild(popup, 100);
-    popup->showPopup();
-    driver.step();
+    ChargesPopupLayer* popup = openPopup(&owner);
     EXPECT_EQ(popup->getGoldLabel()->getString(), "1000");
 
     const int clicks = playedCount("click.mp3");
@@ -322,20 +411,50 @@ TEST_F(RetiredPopupsTest, APurchaseShowsTheSpinnerUntilTheStoreAnswers) {
     ASSERT_NE(popup->getProgress(), nullptr);
     EXPECT_EQ(popup->getProgress()->getParent(), popup);
     EXPECT_EQ(popup->getProgress()->getLocalZOrder(), 100);
+    ASSERT_EQ(store().payRequests().size(), 1u);
+    EXPECT_EQ(store().payRequests().back().at("IAPId"), "quimbel_gold_2");
     // The spinner takes every touch: a second product cannot be bought meanwhile.
     ASSERT_TRUE(tapNamed(popup, "goldButton3"));
-    EXPECT_EQ(playedCount("click.mp3"), clicks + 1);
+    EXPECT_EQ(store().payRequests().size(), 1u);
 
-    UserDataController::addMoney(150000);
-    InAppPurchaseManager::getInstance()->onPayResult(0, "", {});
+    store().deliverPayResult(0, "quimbel_gold_2",
+                             {{"IAPSecKey", store().payRequests().back().at("IAPSecKey")}});
+    driver.step();
     EXPECT_EQ(popup->getProgress(), nullptr);
     EXPECT_EQ(driver.findByType<ProgressIndicator>(), nullptr);
+    EXPECT_EQ(UserDataController::getMoney(), 151000);
     EXPECT_EQ(popup->getGoldLabel()->getString(), "151000");
     EXPECT_EQ(owner.golds, std::vector<int>{151000});
 
-    // With no spinner the answer only refreshes the label.
+    // With no spinner an answer only refreshes the label.
     popup->dismissProgress();
     EXPECT_EQ(owner.golds, (std::vector<int>{151000, 151000}));
+}
+
+TEST_F(GoldPurchaseTest, OfflineTheErrorDialogShowsAndTheSpinnerGoesInTheSameFrame) {
+    setOnline(false);
+    RecordingChargesOwner owner;
+    ChargesPopupLayer* popup = openPopup(&owner);
+    ASSERT_TRUE(tapNamed(popup, "goldButton0"));
+    EXPECT_EQ(popup->getProgress(), nullptr);
+    EXPECT_NE(driver.findByType<ComPopupLayer>(popup), nullptr);
+    EXPECT_TRUE(store().payRequests().empty());
+}
+
+TEST_F(GoldPurchaseTest, AResultAfterThePopupHasGoneStillGrantsAndCallsNothing) {
+    setOnline(true);
+    UserDataController::updateMoney(0);
+    RecordingChargesOwner owner;
+    ChargesPopupLayer* popup = openPopup(&owner);
+    ASSERT_TRUE(tapNamed(popup, "goldButton1"));
+    const std::string payload = store().payRequests().back().at("IAPSecKey");
+    popup->removeFromParent();
+    driver.step();
+    EXPECT_EQ(driver.findByType<ChargesPopupLayer>(), nullptr);
+    store().deliverPayResult(0, "quimbel_gold_1", {{"IAPSecKey", payload}});
+    driver.step();
+    EXPECT_GT(UserDataController::getMoney(), 0);
+    EXPECT_TRUE(owner.golds.empty());
 }
 
 TEST_F(RetiredPopupsTest, TheGoldPopupClosesWithTheSquashAndLetsGoOfTheStore) {
