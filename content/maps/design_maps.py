@@ -36,6 +36,7 @@ class Route:
         self.d, self.s, self.title = d, s, title
         self.cells = {}
         self.keep_clear = set()
+        self.stops = []
         self.objects = []
         self.box_id = 0
         self.c = self.r = 0
@@ -124,6 +125,14 @@ class Route:
             self.clear(self.ahead(), self.r + k)
         self.c, self.r = self.ahead(), self.r + h
         self.set(self.c, self.r, '=')
+        return self.back_stop()
+
+    def back_stop(self):
+        """A wall tile just behind where she lands after a fall. A fight with a monster that stood
+        behind her landing spot leaves her facing back; the wall turns her on her way again instead
+        of letting her walk off into the pit under the gallery. Laid at the end, and only where no
+        piece of the route claims the cell (some routes walk back over their landing spot)."""
+        self.stops.append((self.c - self.dir, self.r))
         return self
 
     def waterfall(self, h, pool=0):
@@ -133,6 +142,7 @@ class Route:
             self.set(self.ahead(), self.r + k, '|')
         self.c, self.r = self.ahead(), self.r + h
         self.set(self.c, self.r, '=')
+        self.back_stop()
         if pool:
             self.set(self.c, self.r - 1, '~')
             self.pool(pool, depth=1)
@@ -257,6 +267,9 @@ class Route:
         grid = [['.'] * w for _ in range(h)]
         for (c, r), ch in self.cells.items():
             grid[r - r0][c - c0] = ch
+        for c, r in self.stops:
+            if (c, r) not in self.cells and (c, r) not in self.keep_clear:
+                grid[r - r0][c - c0] = '#'
         # Rock under the floors (drawn only), the frame of the map and its bottom.
         for (c, r), ch in list(self.cells.items()):
             if ch in '=<>':
@@ -683,7 +696,8 @@ def stage_5_5():
     m.wall().run(3).drop(4, oneway=True).run(8, [mon(5, 5, 1), relic(5, 5, 1)])
     m.warp(3, 14, -14).run(6, [relic(5, 5, 2), trap(2, 2)]).down(3).run(4, [random_box(5)])
     m.zigzag(3, [[mon(5, 5, 3)], [mon(5, 5, 4), trap(2, 2)], [mon(5, 5, 5)]])
-    m.run(12, [mon(5, 5, 2), board(5, 5, 3), boss(5)]).exit()
+    # The witch stands back from the exit: her picture is wide enough to reach the start above.
+    m.run(12, [mon(5, 5, 2), boss(5), board(5, 5, 3)]).exit()
     return m
 
 
@@ -722,7 +736,9 @@ def stage_6_3():
     m.run(6, [board(6, 3, 1)]).run(6, [('monster', {'id': 9000})]).up(5).run(6, [money_box(6, 3)])
     m.lift(4).run(6, [trap(3, 2), mon(6, 3, 0)]).run(4).door_turn()
     m.run(4 + 6).run(5, [KEY] + gear_boxes(6, 3)).wall().run(5 + 6 + 4 + 1).run(6, [board(6, 3, 2)])
-    m.warp(3, 6, 8).run(6, [relic(6, 3, 1)]).pool(8).run(6, [mon(6, 3, 1)]).wall().run(3)
+    # The knight beyond the moat patrols; it stands far enough back not to wade in and fight her
+    # under water.
+    m.warp(3, 6, 8).run(6, [relic(6, 3, 1)]).pool(8).run(12, [mon(6, 3, 1)]).wall().run(3)
     m.drop(4, oneway=True).run(6, [relic(6, 3, 2), trap(3, 2)]).down(3)
     m.zigzag(2, [[mon(6, 3, 3)], [mon(6, 3, 4), trap(3, 2)]])
     m.run(10, [random_box(6), mon(6, 3, 2), board(6, 3, 3)]).exit()

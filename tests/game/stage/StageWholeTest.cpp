@@ -1,37 +1,52 @@
-// Every content stage of world 1 played to its exit by the play loop itself, on a record at the
-// balance level of its dungeon, with every talk and tutorial already seen.
+// Every content stage of world 1 played to its exit by the play loop itself, on a save set to the
+// balance preset of its dungeon (the debug tools' own preset), with every talk and tutorial seen.
+// One case per stage, so that the stages play side by side.
 #include "StageTestSupport.h"
-#include "game/data/SqlConnectionScope.h"
-#include "game/data/TalkController.h"
-#include "game/data/TalkManageController.h"
-#include "game/data/TutorialManageController.h"
-#include "game/data/UserDataController.h"
+#include "game/scenes/retired/StageUnlockPopupLayer.h"
 #include "game/stage/actors/MonsterObject.h"
 
-#include <cstdio>
-#include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
-/// The heroine's level each dungeon is balanced for (the rare dungeon takes the last): the first
-/// dungeon is played by a new player at level 1.
-constexpr int kBalanceLevels[] = {1, 36, 68, 100, 140, 192, 192};
 /// Ten minutes of play is far more than any stage needs.
 constexpr int kMaxFrames = 60 * 60 * 10;
+constexpr int kStagesPerDungeon = 5;
+/// The rare dungeon holds one stage, 7-7.
+constexpr int kRareDungeon = 7;
+constexpr int kRareStage = 7;
 
-class WholeStageTest : public StageTest {
+/// (dungeon, stage)
+using StageId = std::pair<int, int>;
+
+std::vector<StageId> contentStages() {
+    std::vector<StageId> stages;
+    for (int dungeon = 1; dungeon < kRareDungeon; ++dungeon) {
+        for (int stageId = 1; stageId <= kStagesPerDungeon; ++stageId) {
+            stages.emplace_back(dungeon, stageId);
+        }
+    }
+    stages.emplace_back(kRareDungeon, kRareStage);
+    return stages;
+}
+
+class WholeStageTest : public StageTest, public ::testing::WithParamInterface<StageId> {
 protected:
-    void markEverythingSeen() { markTalksSeen(); }
-
-    void setLevel(int level) {
-        UserData record = UserDataController::getUserData();
-        record.level = level;
-        UserDataController::update(record);
+    /// The save a player of this dungeon has: the preset of its last stage (the game-clear preset
+    /// for the rare dungeon), then every talk and tutorial marked seen.
+    void applyDungeonPreset(int dungeon) {
+        const int presetStage = dungeon == kRareDungeon ? kRareStage : kStagesPerDungeon;
+        engine::RefPtr<StageUnlockPopupLayer> popup(
+            StageUnlockPopupLayer::create(1, dungeon, presetStage, 1, 1));
+        ASSERT_TRUE(popup);
+        popup->balanceAdjusting(dungeon, presetStage);
+        markTalksSeen();
     }
 
     /// Plays one stage; an empty text when she reached the exit, else where she was left.
     std::string play(int dungeon, int stageId) {
-        setLevel(kBalanceLevels[dungeon - 1]);
+        applyDungeonPreset(dungeon);
         RandomSource::seed(7);
         StageScene* stage = openAndPlay(1, dungeon, stageId);
         if (!stage) {
@@ -41,6 +56,10 @@ protected:
         if (stage->getPlayState() == StageScene::kStateGoal) {
             return "";
         }
+        return lastState(stage);
+    }
+
+    static std::string lastState(StageScene* stage) {
         PlayerObject* heroine = stage->getPlayer();
         std::string battle = "no battle";
         int index = stage->getBattleMonsterIndex();
@@ -51,43 +70,22 @@ protected:
                                           monster->getAttackState(), monster->movePos.x, monster->movePos.y);
         }
         return engine::formatString(
-            "play state %d, heroine status %d at (%.1f, %.1f), hp %d/%d, %.0f s, %s, water %d",
+            "play state %d, heroine status %d at (%.1f, %.1f), level %d, hp %d/%d, %.0f s, %s, water %d",
             stage->getPlayState(), heroine->getStatus(), heroine->getPositionX(), heroine->getPositionY(),
-            heroine->getHp(), heroine->getMaxHp(), stage->getElapsedPlayTime(), battle.c_str(),
-            heroine->getIsWater());
+            heroine->getLevel(), heroine->getHp(), heroine->getMaxHp(), stage->getElapsedPlayTime(),
+            battle.c_str(), heroine->getIsWater());
     }
 };
 
 } // namespace
 
-/// Stages that do not reach their exit yet at their balance level: the heroine loses a battle (or
-/// drowns fighting under water in dungeon 2) before the exit. Each is mended in the content or in the
-/// battle numbers, then taken off this list.
-const std::set<std::pair<int, int>> kNotFinishedYet = {
-    {2, 1}, {2, 2}, {2, 3}, {2, 4}, {2, 5}, {3, 1}, {3, 2}, {3, 3}, {3, 4}, {3, 5}, {4, 1}, {4, 2}, {4, 3},
-    {4, 4}, {4, 5}, {5, 1}, {5, 2}, {5, 3}, {5, 4}, {5, 5}, {6, 1}, {6, 2}, {6, 3}, {6, 4}, {6, 5}, {7, 7},
-};
-
-TEST_F(WholeStageTest, EveryStageOfWorldOneCanBeWalkedToItsExit) {
-    markEverythingSeen();
-    std::vector<std::pair<int, int>> stages;
-    for (int dungeon = 1; dungeon <= 6; ++dungeon) {
-        for (int stageId = 1; stageId <= 5; ++stageId) {
-            stages.emplace_back(dungeon, stageId);
-        }
-    }
-    stages.emplace_back(7, 7);
-    std::string skipped;
-    for (const auto& stage : stages) {
-        std::string name = engine::formatString("stage %d-%d", stage.first, stage.second);
-        if (kNotFinishedYet.count(stage)) {
-            skipped += " " + name.substr(6);
-            continue;
-        }
-        SCOPED_TRACE(name);
-        EXPECT_EQ(play(stage.first, stage.second), "");
-    }
-    if (!skipped.empty()) {
-        std::printf("not played to their exit yet:%s\n", skipped.c_str());
-    }
+TEST_P(WholeStageTest, TheStageIsPlayedToItsExit) {
+    const auto [dungeon, stageId] = GetParam();
+    EXPECT_EQ(play(dungeon, stageId), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(WorldOne, WholeStageTest, ::testing::ValuesIn(contentStages()),
+                         [](const ::testing::TestParamInfo<StageId>& param) {
+                             return "Stage" + std::to_string(param.param.first) + "_" +
+                                    std::to_string(param.param.second);
+                         });
