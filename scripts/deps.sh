@@ -12,7 +12,7 @@ packages=(
   # libraries the engine and the game link
   libsqlite3-dev zlib1g-dev libpng-dev libpugixml-dev libcurl4-openssl-dev libfreetype-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  nlohmann-json3-dev libcpp-httplib-dev
+  nlohmann-json3-dev libcpp-httplib-dev rapidjson-dev
   # Mesa for the headless OpenGL renderer (EGL on the offscreen video driver)
   libgl1 libegl1 libegl-mesa0 libgl1-mesa-dri
   # fonts the font map points at (Japanese glyphs)

@@ -7,6 +7,7 @@
 //
 //   side_bench
 
+#include "SideBenchSupport.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Scene.h"
@@ -37,30 +38,12 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double millisecondsOf(const std::function<void()>& work) {
-    const auto start = Clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-/// Median of `runs` timed calls of `work`.
-double medianMs(int runs, const std::function<void()>& work) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        times.push_back(millisecondsOf(work));
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-void report(const char* what, double value, double target) {
-    std::printf("%-58s %9.4f ms  (target <= %g ms) %s\n", what, value, target,
-                value <= target ? "ok" : "OVER");
-}
+using side_bench::medianMs;
+using side_bench::millisecondsOf;
+using side_bench::report;
 
 void finishWorld(int world) {
     for (int dungeon = 1; dungeon <= 6; ++dungeon) {
@@ -146,45 +129,20 @@ void benchMusicRoomAndManual(engine::TestDriver& driver) {
 
 /// The opening drawn every frame on the headless renderer (the runner's path).
 void benchOpeningFrames() {
-    auto platform = engine::HeadlessPlatform::create(640, 1136, engine::HeadlessPlatform::Backend::Auto);
-    if (!platform) {
-        std::printf("no headless renderer: the drawn opening frame is not measured\n");
-        return;
-    }
-    engine::Director* director = engine::Director::createInstance(*platform);
-    director->setDrawEachPass(false);
-    {
-        GameApplication app;
-        app.setLanguageCode("ja");
-        app.launch();
-        engine::SdlRenderer& renderer = platform->sdlRenderer();
-        director->replaceScene(OpeningScene::createScene());
-        director->mainLoopPass(engine::Director::kFrameSeconds);
-        const double frame = medianMs(600, [&] {
-            director->mainLoopPass(engine::Director::kFrameSeconds);
-            director->drawScene();
-            // Waits until the frame's pixels exist, so the draw is inside the figure.
-            uint32_t pixel = 0;
-            SDL_Rect one{0, 0, 1, 1};
-            SDL_SetRenderTarget(renderer.sdlRenderer(), renderer.frameTexture());
-            SDL_RenderReadPixels(renderer.sdlRenderer(), &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+    side_bench::onHeadlessGame(
+        "the drawn opening frame is",
+        [](engine::Director& director, engine::SdlRenderer& renderer, GameApplication&) {
+            director.replaceScene(OpeningScene::createScene());
+            director.mainLoopPass(engine::Director::kFrameSeconds);
+            const double frame = medianMs(600, [&] { side_bench::passAndDraw(director, renderer); });
+            report("one drawn frame of the opening (median)", frame, 4.0);
         });
-        std::printf("headless renderer: %s\n", renderer.driverName().c_str());
-        report("one drawn frame of the opening (median)", frame, 4.0);
-    }
-    engine::Director::destroyInstance();
 }
 
 } // namespace
 
 int main() {
-    const fs::path folder = fs::temp_directory_path() / ("side_bench_" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setAssetRoot(FENNARU_BENCH_ASSET_DIR);
-    files->setWritablePath(folder.string());
-    engine::KeyValueStore::getInstance()->setFilePath((folder / engine::KeyValueStore::kFileName).string());
-    HostServices::setInstance(std::make_unique<HostServices>(DeploymentSettings{}, nullptr));
+    const fs::path folder = side_bench::setUpServices("side_bench");
     {
         engine::TestDriver driver;
         GameApplication app;

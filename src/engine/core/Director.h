@@ -44,7 +44,7 @@ class Touch;
 ///   7. draw (when drawing each pass is on and there is a renderer);
 ///   8. autorelease pool drain: objects released this pass (removed nodes, old scene) die here;
 ///   9. pass ticks: the services' ticks the loop owner added (addPassTick: the runner's clock, then
-///      the audio engine), in the order they were added.
+///      the simple and the id-based audio engines), in the order they were added.
 /// A stopped loop (stopAnimation) runs none of phases 1-8 and ignores input until startAnimation;
 /// its pass ticks still run, so the clock keeps time while the app is in the background. The first
 /// pass after a start uses dt = 1/60 s whatever it is given.

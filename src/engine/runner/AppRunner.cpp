@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioDump.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/IdAudioEngine.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
@@ -296,6 +297,11 @@ void AppRunner::setUpServices(Director& director) {
     // The clock and the audio engine move on at the end of each pass (the Director's last phase).
     director.addPassTick([](float) { Clock::getInstance()->advanceFrames(1); });
     director.addPassTick([](float dt) { AudioEngine::getInstance()->update(dt); });
+    director.addPassTick([](float dt) {
+        if (IdAudioEngine* ids = IdAudioEngine::getInstanceIfExists()) {
+            ids->update(dt);
+        }
+    });
     DumpSections::add("audio", [](JsonWriter& writer) { writeAudioDump(writer); });
     if (hostProvider_) {
         hostProvider_->start(poster);
@@ -332,6 +338,7 @@ void AppRunner::tearDown() {
         hostStarted_ = false;
     }
     AudioEngine::destroyInstance();
+    IdAudioEngine::destroyInstance();
     DumpSections::clear();
     services_.reset();
     platform_.reset();

@@ -141,6 +141,15 @@ void ScrollView::setContentOffset(Vec2 offset, bool animated) {
     notifyScrolled();
 }
 
+void ScrollView::setContentOffsetUnbounded(Vec2 offset) {
+    stopAnimations();
+    if (offset == getContentOffset()) {
+        return;
+    }
+    applyOffset(offset);
+    notifyScrolled();
+}
+
 void ScrollView::setContentOffsetInDuration(Vec2 offset, float seconds) {
     stopAnimations();
     if (!(seconds > 0.0f)) {

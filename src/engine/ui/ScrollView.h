@@ -76,6 +76,10 @@ public:
     /// Animated: eases there over kBounceSeconds on the internal tick. Clamped to the bounds.
     void setContentOffset(Vec2 offset, bool animated = false);
     void setContentOffsetInDuration(Vec2 offset, float seconds);
+    /// Puts the container at `offset` at once, even past the bounds (so content smaller than the
+    /// view can open centred on a point of it); it stays there until a touch ends or a zoom, after
+    /// which the bounds hold again as usual.
+    void setContentOffsetUnbounded(Vec2 offset);
     Vec2 minContainerOffset() const;
     Vec2 maxContainerOffset() const;
 

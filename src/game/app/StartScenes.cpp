@@ -29,6 +29,7 @@
 #include "game/scenes/side/EndingScene.h"
 #include "game/scenes/side/EndingStoryScene.h"
 #include "game/scenes/side/ManualLayer.h"
+#include "game/scenes/side/MapViewerScreen.h"
 #include "game/scenes/side/MusicListScene.h"
 #include "game/scenes/side/OpeningScene.h"
 #include "game/scenes/side/OtherSelectScene.h"
@@ -161,6 +162,7 @@ const std::vector<StartSceneEntry>& table() {
         {"gacha", "K", [](int kind) { return GachaScene::createScene(kind, false); }},
         {"gacha-prepare", "", [](int) { return GachaScene::createScene(0, true); }},
         {"shop", "", [](int) { return titleWithShop(); }},
+        {"map", kStageArgument, [](int) { return MapViewerScreen::createScene(); }},
 #ifdef FENNARU_DEBUG_TOOLS
         {"debug-menu", "", [](int) { return titleWith(DebugPopupLayer::create(), kDebugMenuZ); }},
 #endif

@@ -14,6 +14,9 @@ constexpr const char* kTag = "stage-map";
 /// Monsters stand this many layout points below their map point.
 constexpr float kMonsterDrop = 10.0f;
 
+/// The dungeon whose maps the viewers read from files of their own.
+constexpr int kViewerVariantDungeon = 3;
+
 const char* const kRequiredLayers[] = {"Collision", "Steps", "Foreground", "Exit", "Road"};
 const char* const kRequiredGroups[] = {"Player", "set_Box", "set_Monster", "set_Board"};
 
@@ -166,6 +169,18 @@ std::vector<std::string> StageMapReader::candidateFiles(int world, int dungeon, 
         files.push_back(engine::formatString("stage%d_%d_%d.tmx", dungeon, stage, world));
     }
     files.push_back(engine::formatString("stage%d_%d.tmx", dungeon, stage));
+    return files;
+}
+
+std::vector<std::string> StageMapReader::viewerCandidateFiles(int world, int dungeon, int stage) {
+    if (dungeon != kViewerVariantDungeon) {
+        return candidateFiles(world, dungeon, stage);
+    }
+    std::vector<std::string> files;
+    if (world != 1) {
+        files.push_back(engine::formatString("stage%d_%d_%d_map.tmx", dungeon, stage, world));
+    }
+    files.push_back(engine::formatString("stage%d_%d_map.tmx", dungeon, stage));
     return files;
 }
 

@@ -17,6 +17,9 @@ public:
     /// The file names tried for a stage, in order: world 1 only "stage%d_%d.tmx" (dungeon, stage);
     /// any other world first "stage%d_%d_%d.tmx" (dungeon, stage, world), then the world-1 name.
     static std::vector<std::string> candidateFiles(int world, int dungeon, int stage);
+    /// The file names the map viewers try: the stage's own, except that dungeon 3 has map variants
+    /// of its own ("stage%d_%d_%d_map.tmx", then "stage%d_%d_map.tmx"; world 1 only the latter).
+    static std::vector<std::string> viewerCandidateFiles(int world, int dungeon, int stage);
 
     /// The first candidate that loads, as a new autoreleased map node, with its name in `loadedFile`.
     /// Null when none loads (the names tried are logged).

@@ -6,6 +6,7 @@
 
 #include "engine/core/TaskQueue.h"
 #include "engine/net/HttpClient.h"
+#include "engine/net/LoopbackHttpServer.h"
 
 #include <arpa/inet.h>
 #include <atomic>
@@ -55,8 +56,6 @@ protected:
         // Enough server threads that the client's own limit is what caps concurrency.
         server.new_task_queue = [] { return new httplib::ThreadPool(32); };
         server.set_keep_alive_max_count(1);
-        // Head and body go out in two writes; without this each reply waits on a delayed ACK.
-        server.set_tcp_nodelay(true);
         server.Get("/n", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("12\n", "text/plain");
         });
@@ -101,11 +100,7 @@ protected:
             --inGate;
             res.set_content("through", "text/plain");
         });
-        port = server.bind_to_any_port("127.0.0.1");
-        ASSERT_GT(port, 0);
-        serverThread = std::thread([this] { server.listen_after_bind(); });
-        ASSERT_TRUE(waitFor([this] { return server.is_running(); }, 3.0))
-            << "the loopback server did not start";
+        ASSERT_TRUE(loopback.start()) << "the loopback server did not start";
 
         auto owned = std::make_unique<CurlHttpTransport>();
         transport = owned.get();
@@ -117,22 +112,12 @@ protected:
         client.reset();
         releaseSlow = true;
         gateOpen = true;
-        server.stop();
-        if (serverThread.joinable()) {
-            serverThread.join();
-        }
+        loopback.stop();
         queue.close();
     }
 
     static bool waitFor(const std::function<bool()>& done, double seconds) {
-        auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (Clock::now() >= deadline) {
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return true;
+        return LoopbackHttpServer::waitFor(done, seconds);
     }
 
     /// Runs the main loop until `done` or `seconds` passed.
@@ -145,9 +130,7 @@ protected:
             seconds);
     }
 
-    std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port) + path;
-    }
+    std::string url(const std::string& path) const { return loopback.url(path); }
 
     HttpRequestHandle get(const std::string& path, size_t cap = HttpRequest::kDefaultMaxBodyBytes,
                           double totalTimeout = HttpRequest::kDefaultTotalTimeoutSeconds) {
@@ -175,9 +158,8 @@ protected:
         return received[0].response;
     }
 
-    httplib::Server server;
-    std::thread serverThread;
-    int port = 0;
+    LoopbackHttpServer loopback;
+    httplib::Server& server = loopback.routes();
     std::atomic<int> slowEntered{0};
     std::atomic<bool> releaseSlow{false};
     std::atomic<int> inGate{0};

@@ -46,6 +46,21 @@ TEST_F(ScrollViewTest, OpensWithTheContentTopAtTheViewTop) {
         << "null container: an empty one";
 }
 
+TEST_F(ScrollViewTest, AnUnboundedOffsetHoldsUntilATouchEndsThenTheBoundsHoldAgain) {
+    // Content smaller than the view, opened centred on one of its points.
+    ScrollView* view = makeView({200, 200}, {100, 50}, ScrollView::Direction::BOTH);
+    delegate.scrolls = 0;
+    view->setContentOffsetUnbounded({50, 75});
+    EXPECT_EQ(view->getContentOffset(), Vec2(50, 75));
+    EXPECT_EQ(delegate.scrolls, 1);
+    pass(30);
+    EXPECT_EQ(view->getContentOffset(), Vec2(50, 75)) << "nothing springs back on its own";
+    down({100, 100});
+    up({100, 100});
+    pass(30);
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, 150));
+}
+
 TEST_F(ScrollViewTest, DragPastTheBoundsFollowsAtHalfRateAndBouncesBackWhilePaused) {
     ScrollView* view = makeView({200, 200}, {200, 600}, ScrollView::Direction::VERTICAL);
     view->setInertiaEnabled(false);

@@ -139,7 +139,7 @@ TEST_F(LaunchTest, AStartSceneReplacesTheFirstScreenAndAnUnknownOneFailsTheLaunc
                                    "music-room",   "picture-book", "series", "boards",     "other",
                                    "privacy",      "settings",     "code",   "manual:T",   "prepare:W-D-S",
                                    "prepare-book", "result:W-D-S", "gacha",  "gacha:K",    "gacha-prepare",
-                                   "shop"};
+                                   "shop",         "map:W-D-S"};
 #ifdef FENNARU_DEBUG_TOOLS
     names.push_back("debug-menu");
 #endif
@@ -157,12 +157,12 @@ TEST_F(LaunchTest, AStartSceneReplacesTheFirstScreenAndAnUnknownOneFailsTheLaunc
     }
     // A number or a stage follows the first ":" exactly where the screen takes one.
     for (const char* known : {"credits:1", "epilogue:7", "manual:0", "music-room", "prepare:1-2-3",
-                              "result:1-7-7", "gacha", "gacha:3", "gacha-prepare"}) {
+                              "result:1-7-7", "gacha", "gacha:3", "gacha-prepare", "map:2-3-1"}) {
         EXPECT_TRUE(StartScenes::isKnownStartScene(known)) << known;
     }
     for (const char* unknown :
          {"credits", "credits:", "credits:x", "credits:1:2", "title:1", "manual:-1", "prepare", "prepare:1-2",
-          "prepare:1-x-3", "credits:1-1-1", "prepare-book:1-1-1"}) {
+          "prepare:1-x-3", "credits:1-1-1", "prepare-book:1-1-1", "map", "map:1-1"}) {
         EXPECT_FALSE(StartScenes::isKnownStartScene(unknown)) << unknown;
     }
     EXPECT_EQ(StartScenes::createStartScene("nowhere"), nullptr);

@@ -9,6 +9,7 @@
 #include "engine/ui/Slider.h"
 #include "game/app/LocalizedString.h"
 #include "game/app/UiSupport.h"
+#include "game/scenes/retired/AudioManager.h"
 
 namespace {
 
@@ -176,6 +177,21 @@ void MusicPlayLayer::endOfTrack() {
     playButton_->loadTextureNormal(kPlayPicture);
     audio().stopBackgroundMusic(false);
     playing_ = false;
+}
+
+void MusicPlayLayer::onStopTouched() {
+    if (!playing_) {
+        return;
+    }
+    constexpr float kStopFadeSeconds = 1.0f;
+    AudioManager::getInstance()->stopBgm(kStopFadeSeconds, true);
+    audio().stopBackgroundMusic(false);
+    if (playButton_) {
+        playButton_->loadTextureNormal(kPlayPicture);
+    }
+    playing_ = false;
+    counting_ = false;
+    countSuspended_ = false;
 }
 
 void MusicPlayLayer::onCloseTouched() {

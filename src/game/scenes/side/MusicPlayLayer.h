@@ -57,6 +57,12 @@ public:
 
     void update(float dt) override;
 
+    /// The stop button's handler. The popup places no stop button, so only a caller reaches it:
+    /// while a track is playing it asks the audio manager for a 1 s fade-out with release (which
+    /// plays nothing the manager did not start, so nothing audible), stops the music (data kept),
+    /// shows play on the play button and ends the end-of-track count without its end handling.
+    void onStopTouched();
+
 protected:
     MusicPlayLayer() : touchListener_(this) {}
 

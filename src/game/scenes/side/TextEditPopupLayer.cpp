@@ -153,6 +153,8 @@ void TextEditPopupLayer::setup(TextEditPopupType type) {
     editBox_ = engine::EditBox::create(engine::Size(frame.width / 3.0f, 2.5f * secondHeight),
                                        "common_gauge_meter.png");
     editBox_->setName("editBox");
+    // Centred on its point, as the value above it and the label beside it are.
+    editBox_->setAnchorPoint({0.5f, 0.5f});
     editBox_->setPosition(valueX, -frame.height / 12.0f);
     editBox_->setFontName(UiSupport::kFont);
     editBox_->setFontSize(static_cast<int>(28.0f * a));

@@ -1,5 +1,6 @@
 // The web checks behind the title's event banner and the compensation code, against the fake web
 // server: what each reply becomes, where the code goes in the address, and when nothing is sent.
+#include "RecordingEventListener.h"
 #include "SideTestSupport.h"
 #include "engine/core/Log.h"
 #include "game/host/HostServices.h"
@@ -13,15 +14,6 @@
 namespace {
 
 constexpr const char* kCodeUrl = "https://example.invalid/quimbel/ABC123.html";
-
-/// Every report a checker made, in order.
-class RecordingListener : public EventCheckDelegate {
-public:
-    void callbackEventCheck(int eventId) override { events.push_back(eventId); }
-    void callbackHotenCheck(int amount) override { amounts.push_back(amount); }
-    std::vector<int> events;
-    std::vector<int> amounts;
-};
 
 class EventCheckTest : public SideTest {
 protected:
@@ -42,7 +34,7 @@ protected:
         HostServices::setInstance(std::make_unique<HostServices>(settings, nullptr));
     }
 
-    RecordingListener listener;
+    RecordingEventListener listener;
 };
 
 TEST_F(EventCheckTest, EventPageReportsOnlyAReadableNumberWhateverTheStatus) {
