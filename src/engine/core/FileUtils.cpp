@@ -98,19 +98,29 @@ void FileUtils::destroyInstance() {
     instanceSlot<FileUtils>().reset();
 }
 
+unsigned FileUtils::nextSearchVersion() {
+    static unsigned last = 0;
+    return ++last;
+}
+
+void FileUtils::searchChanged() {
+    fullPathCache_.clear();
+    searchVersion_ = nextSearchVersion();
+}
+
 void FileUtils::setAssetRoot(const std::string& dir) {
     assetRoot_ = dir;
-    fullPathCache_.clear();
+    searchChanged();
 }
 
 void FileUtils::addSearchPath(const std::string& path) {
     searchPaths_.push_back(path);
-    fullPathCache_.clear();
+    searchChanged();
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     searchPaths_ = paths;
-    fullPathCache_.clear();
+    searchChanged();
 }
 
 std::string FileUtils::resolveSearchFolder(const std::string& folder) const {

@@ -29,6 +29,9 @@ public:
     void addSearchPath(const std::string& path);
     void setSearchPaths(const std::vector<std::string>& paths);
     const std::vector<std::string>& searchPaths() const { return searchPaths_; }
+    /// A number that changes whenever the asset root or the search paths change, also across a
+    /// destroyInstance(): what was resolved under an earlier number may resolve otherwise now.
+    unsigned searchVersion() const { return searchVersion_; }
 
     /// Full path of a file found through the search paths, or "" when there is none.
     std::string fullPathForFilename(const std::string& name) const;
@@ -74,7 +77,9 @@ public:
     static std::string temporaryPathFor(const std::string& path);
 
 private:
-    FileUtils() = default;
+    FileUtils() : searchVersion_(nextSearchVersion()) {}
+    static unsigned nextSearchVersion();
+    void searchChanged();
 
     std::string resolveSearchFolder(const std::string& folder) const;
     std::string lookUp(const std::string& name) const;
@@ -86,6 +91,7 @@ private:
     mutable std::string resolvedWritablePath_;
     mutable std::unordered_map<std::string, std::string> fullPathCache_;
     mutable std::unordered_set<std::string> loggedMissing_;
+    unsigned searchVersion_ = 0;
 };
 
 } // namespace engine

@@ -42,10 +42,7 @@ FontLibrary::~FontLibrary() {
 }
 
 std::optional<FontFace> FontLibrary::findFace(const std::string& fontName, bool strict) {
-    std::string path = FileUtils::getInstance()->fullPathForFilename(fontName);
-    if (path.empty() && !fontName.empty() && fontName[0] != '/') {
-        path = FileUtils::getInstance()->fullPathForFilename("Fonts/" + fontName);
-    }
+    std::string path = filePathOf(fontName);
     if (!path.empty()) {
         return FontFace{path, 0};
     }
@@ -54,6 +51,27 @@ std::optional<FontFace> FontLibrary::findFace(const std::string& fontName, bool 
         return std::nullopt;
     }
     return FontMap::getInstance()->resolve(fontName);
+}
+
+std::string FontLibrary::filePathOf(const std::string& fontName) {
+    // Every label asks by name, and a name that only the font map knows misses in every search
+    // folder twice: that miss is paid once per search configuration, not once per label.
+    FileUtils* files = FileUtils::getInstance();
+    if (files->searchVersion() != missesSearchVersion_) {
+        misses_.clear();
+        missesSearchVersion_ = files->searchVersion();
+    }
+    if (misses_.count(fontName) != 0) {
+        return "";
+    }
+    std::string path = files->fullPathForFilename(fontName);
+    if (path.empty() && !fontName.empty() && fontName[0] != '/') {
+        path = files->fullPathForFilename("Fonts/" + fontName);
+    }
+    if (path.empty()) {
+        misses_.insert(fontName);
+    }
+    return path;
 }
 
 TTF_Font* FontLibrary::font(const FontFace& face, int size, int outline) {

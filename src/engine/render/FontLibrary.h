@@ -25,7 +25,9 @@ public:
     static void destroyInstance();
 
     /// Finds the face for a font name: the file through the search paths, else (unless strict) the
-    /// font map. nullopt when nothing is found.
+    /// font map. nullopt when nothing is found. A name not found in the search folders is not looked
+    /// for there again until the search paths change (FileUtils::searchVersion): a font file put
+    /// into a search folder later is seen after the next change.
     std::optional<FontFace> findFace(const std::string& fontName, bool strict);
     /// The opened font, or null (logged once per face) when it cannot be opened. `outline` > 0 gives
     /// the outline variant. Sizes are clamped to kMinSize..kMaxSize by the caller.
@@ -39,10 +41,14 @@ public:
 
 private:
     FontLibrary();
+    /// The font's file through the search paths (also under "Fonts/"), or "".
+    std::string filePathOf(const std::string& fontName);
 
     bool ready_ = false;
     std::map<std::tuple<std::string, int, int, int>, TTF_Font*> fonts_;
     std::set<std::string> failed_;
+    std::set<std::string> misses_;
+    unsigned missesSearchVersion_ = 0;
 };
 
 } // namespace engine

@@ -579,6 +579,10 @@ int AppRunner::run(Application& app) {
         }
         if (!paced) {
             runFrame(*director);
+            // Passes here do not follow the wall clock, so a screen capture still encoding on its
+            // worker would complete after an unknown number of them (or never, when the run ends
+            // first). Waiting for it keeps the run repeatable: its completion runs in the next pass.
+            ScreenCapture::waitForWorkers();
             if (director->isDrawEachPass()) {
                 platform_->present();
             }

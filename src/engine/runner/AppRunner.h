@@ -30,7 +30,9 @@ class Platform;
 /// The loop: every pass is exactly 1/60 s. Headless (or on any platform that is not real-time) with
 /// --frames, passes run back to back with no sleeping; in a window, or headless without --frames, an
 /// accumulator on the wall clock paces them to 60 a second, with at most 4 catch-up passes per wakeup
-/// (the rest of a backlog is dropped). SIGINT and SIGTERM end the run at the next frame boundary as a
+/// (the rest of a backlog is dropped). In the back-to-back loop each pass also waits for the screen
+/// captures still encoding (ScreenCapture), so a capture's completion runs in the pass after the one
+/// that drew it, however fast the machine. SIGINT and SIGTERM end the run at the next frame boundary as a
 /// closed window does: the settings store is flushed and the --screenshot and --dump-tree files are
 /// written.
 ///

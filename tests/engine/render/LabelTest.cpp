@@ -1,11 +1,14 @@
 #include "engine/render/Label.h"
 
 #include "RenderFixture.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/render/FontMap.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/Utf8.h"
+
+#include <filesystem>
 
 namespace engine::test {
 namespace {
@@ -127,6 +130,26 @@ TEST_F(LabelTest, StrictMissingFontGivesNullAndTheMappingIsLoggedOnce) {
     Label* broken = Label::createWithTTF(std::string("\xff\xfe ok", 5), "MyFont.ttf", 12);
     ASSERT_TRUE(broken);
     EXPECT_GT(broken->getContentSize().width, 0);
+}
+
+TEST_F(LabelTest, AFontFileAddedAfterAMissIsUsedOnceTheSearchPathsChange) {
+    const std::string installed = "/usr/share/fonts/truetype/dotgothic16/DotGothic16-Regular.ttf";
+    if (!std::filesystem::exists(installed)) {
+        GTEST_SKIP() << "fonts-dotgothic16 is not installed";
+    }
+    runScene();
+    Label* mapped = Label::createWithTTF("x", "Later.ttf", 12);
+    ASSERT_TRUE(mapped);
+    EXPECT_EQ(mapped->getFontFace().path.find(assetRoot_), std::string::npos);
+    std::filesystem::create_directories(assetRoot_ + "Fonts");
+    std::filesystem::copy_file(installed, assetRoot_ + "Fonts/Later.ttf");
+    // The miss is remembered: labels do not search every folder again.
+    EXPECT_EQ(Label::createWithTTF("y", "Later.ttf", 12)->getFontFace().path.find(assetRoot_),
+              std::string::npos);
+    FileUtils::getInstance()->addSearchPath("Fonts");
+    Label* found = Label::createWithTTF("z", "Later.ttf", 12);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->getFontFace().path.find(assetRoot_), 0u) << found->getFontFace().path;
 }
 
 TEST_F(LabelTest, OutlinedJapaneseMatchesGolden) {

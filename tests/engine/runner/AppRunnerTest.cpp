@@ -12,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Touch.h"
 #include "engine/host/HostProvider.h"
+#include "engine/render/ScreenCapture.h"
 
 #include <csignal>
 #include <filesystem>
@@ -311,6 +312,46 @@ TEST_F(AppRunnerTest, TheApplicationsHostServicesRunForTheRunAndAreDumped) {
     TestApplication plain;
     ASSERT_EQ(runWith(plain, {"--frames", "3", "--dump-tree", out}), 0);
     EXPECT_EQ(read(out).find("\"host\""), std::string::npos) << "no provider, no host section";
+}
+
+/// The tiny game that also captures the screen to a file in its third pass.
+class CapturingApplication : public TestApplication {
+public:
+    bool launch() override {
+        const bool launched = TestApplication::launch();
+        engine::Director* director = engine::Director::getInstance();
+        director->getRunningScene()->schedule(
+            [this, director](float) {
+                if (director->getTotalFrames() != kCaptureFrame) {
+                    return;
+                }
+                engine::ScreenCapture::captureToFile(
+                    file, [this, director](bool succeeded, const std::string&) {
+                        completedFrame = static_cast<int64_t>(director->getTotalFrames());
+                        completedWell = succeeded;
+                    });
+            },
+            0.0f, "capture");
+        return launched;
+    }
+
+    static constexpr unsigned kCaptureFrame = 2;
+    std::string file;
+    int64_t completedFrame = -1;
+    bool completedWell = false;
+};
+
+TEST_F(AppRunnerTest, ACaptureCompletesInTheSamePassOfEveryBackToBackRunHoweverLongItsEncodingTakes) {
+    // A large frame takes far longer to encode than the few passes left after it.
+    for (int run = 0; run < 2; ++run) {
+        CapturingApplication app;
+        app.file = path("capture.png");
+        ASSERT_EQ(runWith(app, {"--frames", "8", "--size", "2048x2048"}), 0);
+        EXPECT_TRUE(app.completedWell) << "run " << run;
+        EXPECT_LE(app.completedFrame, CapturingApplication::kCaptureFrame + 2) << "run " << run;
+        EXPECT_GT(app.completedFrame, CapturingApplication::kCaptureFrame) << "run " << run;
+        EXPECT_TRUE(std::filesystem::exists(app.file));
+    }
 }
 
 TEST_F(AppRunnerTest, FailedLaunchExitsOne) {

@@ -73,7 +73,9 @@ void PicturebookSelectScene::addMenuFrame(engine::LayerColor* layer, void (*onBa
     CollectionScreenFrame::addBackButton(layer, onBack);
     if (engine::Label* title =
             CollectionScreenFrame::addTitle(layer, LocalizedString("PBOOK_TITLE", ""), "menuTitle", 0.0f)) {
-        title->setPositionY(win.height - 1.5f * title->getContentSize().height);
+        // By the font size, the line height of the pixel font the menu was drawn for: a fallback
+        // font's taller line box would put the title under the first button.
+        title->setPositionY(win.height - 1.5f * title->getFontSize());
     }
 }
 

@@ -107,9 +107,12 @@ void SmithPopupLayer::buildWindow(const std::string& name) {
         frame->setAnchorPoint({0.5f, 0.5f});
         window_->addChild(frame, 0);
     }
-    nameLabel_ = addLabel(window_, "smithName", 36.0f * f, {0.0f, 0.0f});
+    // Heights here are the font sizes, the line height of the pixel font this window was drawn for:
+    // a fallback font's taller line box would set "ATK" on the current level.
+    const float nameHeight = 36.0f * f;
+    const float numberHeight = 42.0f * f;
+    nameLabel_ = addLabel(window_, "smithName", nameHeight, {0.0f, 0.0f});
     nameLabel_->setString(name);
-    const float nameHeight = nameLabel_->getContentSize().height;
     nameLabel_->setPositionY(top - 1.5f * nameHeight);
     auto* rule = engine::DrawNode::create();
     const float ruleY = nameLabel_->getPositionY() - nameHeight;
@@ -117,20 +120,18 @@ void SmithPopupLayer::buildWindow(const std::string& name) {
                       engine::Color4F(196.0f / 255.0f, 142.0f / 255.0f, 6.0f / 255.0f, 1.0f));
     window_->addChild(rule, 1);
 
-    typeLabel_ = addLabel(window_, "smithType", 42.0f * f, {0.0f, 0.0f});
+    typeLabel_ = addLabel(window_, "smithType", numberHeight, {0.0f, 0.0f});
     typeLabel_->setString(type_ == SmithType::Arts ? "ATK" : (type_ == SmithType::Protector ? "DEF" : " "));
     typeLabel_->setAnchorPoint({0.0f, 0.5f});
-    typeLabel_->setPosition(-0.4f * win.width,
-                            nameLabel_->getPositionY() - 2.5f * typeLabel_->getContentSize().height);
+    typeLabel_->setPosition(-0.4f * win.width, nameLabel_->getPositionY() - 2.5f * numberHeight);
 
-    levelLabel_ = addLabel(window_, "smithLevel", 42.0f * f, {0.0f, 0.0f});
-    const float h = levelLabel_->getContentSize().height;
-    levelLabel_->setPosition(-win.width / 4.0f, h);
-    valueLabel_ = addLabel(window_, "smithValue", 42.0f * f, {-win.width / 4.0f, -0.25f * h});
+    const float h = numberHeight;
+    levelLabel_ = addLabel(window_, "smithLevel", numberHeight, {-win.width / 4.0f, h});
+    valueLabel_ = addLabel(window_, "smithValue", numberHeight, {-win.width / 4.0f, -0.25f * h});
     auto* arrow = addLabel(window_, "smithArrow", 32.0f * f, {0.0f, -0.25f * h});
     arrow->setString("→");
-    nextLevelLabel_ = addLabel(window_, "smithNextLevel", 42.0f * f, {win.width / 4.0f, h});
-    nextValueLabel_ = addLabel(window_, "smithNextValue", 42.0f * f, {win.width / 4.0f, -0.25f * h});
+    nextLevelLabel_ = addLabel(window_, "smithNextLevel", numberHeight, {win.width / 4.0f, h});
+    nextValueLabel_ = addLabel(window_, "smithNextValue", numberHeight, {win.width / 4.0f, -0.25f * h});
 
     forgeButton_ = TZButton::create();
     forgeButton_->setName("smithForgeButton");

@@ -326,7 +326,9 @@ void PrepareScene::addStatus(float top) {
     const float size = 28.0f * f;
     engine::Label* probe = makeLabel("Lv:", size);
     const float valueLeft = captionRight + (probe ? probe->getContentSize().width : 0.0f) / 2.0f;
-    const float lineHeight = heightOf(probe);
+    // The rows step by the font size, the line height of the pixel font the block was drawn for: a
+    // fallback font's taller line box would set "G:" on "ATK:".
+    const float lineHeight = size;
     const bool hasHeroine = playerObject.get() != nullptr;
     auto value = [&](int (PlayerObject::*getter)() const) {
         return hasHeroine ? (playerObject.get()->*getter)() : 0;

@@ -88,6 +88,11 @@ TEST_F(CollectionMenusTest, TheSeriesMenuListsSevenSeriesFromTheTopAndOpensTheir
         EXPECT_NEAR(button->getPositionY(), (8 - k) * h / 9.0f, 0.01f);
         ++k;
     }
+    // The title's letters stay above the top button, which is drawn over it.
+    auto* title = dynamic_cast<engine::Label*>(driver.findByName("menuTitle"));
+    ASSERT_NE(title, nullptr);
+    const engine::Rect top = driver.findByName("series2")->getBoundingBox();
+    EXPECT_GE(title->getBoundingBox().midY() - title->getFontSize() / 2.0f, top.maxY());
     const int armourSeries = [] {
         for (int id : SeriesSelectScene::kSeriesOrder) {
             if (SeriesController::getSeries(id).seriesType == 1) {

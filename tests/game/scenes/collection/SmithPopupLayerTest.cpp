@@ -53,6 +53,25 @@ TEST_F(SmithPopupLayerTest, APaidStepStoresTheGoldRaisesTheNumbersAndReports) {
     EXPECT_EQ(prepare->getLastForgeType(), SmithType::Arts);
 }
 
+TEST_F(SmithPopupLayerTest, TheWindowsTextsCanBeReadApart) {
+    SmithPopupLayer* forge = forgeOnPrepare(10000);
+    forge->showPopup(SmithType::Arts, "blade", 4, 35, 3, 10);
+    driver.step(8);
+    std::vector<engine::Label*> labels;
+    for (const char* name : {"smithName", "smithType", "smithLevel", "smithValue", "smithArrow",
+                             "smithNextLevel", "smithNextValue"}) {
+        auto* label = dynamic_cast<engine::Label*>(driver.findByName(name, forge));
+        ASSERT_NE(label, nullptr) << name;
+        labels.push_back(label);
+    }
+    for (size_t i = 0; i < labels.size(); ++i) {
+        for (size_t j = i + 1; j < labels.size(); ++j) {
+            EXPECT_TRUE(textLinesApart(labels[i], labels[j]))
+                << labels[i]->getName() << " and " << labels[j]->getName();
+        }
+    }
+}
+
 TEST_F(SmithPopupLayerTest, GoldAtThePriceIsEnoughOneBelowShowsTheNotice) {
     for (int gold : {600, 599}) {
         SCOPED_TRACE(gold);

@@ -17,6 +17,8 @@
 #include "game/data/TalkManageController.h"
 #include "game/data/UserDataController.h"
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -42,6 +44,16 @@ private:
     engine::TestDriver& driver_;
     std::unique_ptr<engine::HeadlessPlatform> platform_;
 };
+
+/// True when two one-line labels can be read apart: their centres at least a font size apart in
+/// height (a line box may be taller than its glyphs), or their boxes side by side.
+inline bool textLinesApart(const engine::Label* a, const engine::Label* b) {
+    const engine::Rect boxA = a->getBoundingBox();
+    const engine::Rect boxB = b->getBoundingBox();
+    const bool sideBySide = boxA.maxX() <= boxB.minX() || boxB.maxX() <= boxA.minX();
+    const float lineHeight = std::max(a->getFontSize(), b->getFontSize());
+    return sideBySide || std::fabs(boxA.midY() - boxB.midY()) >= lineHeight;
+}
 
 /// A launched game on a fresh save: the built asset pack, the recording host and audio, a fake web
 /// server and a clock that stands at kNow until a test moves it.

@@ -227,6 +227,35 @@ TEST_F(PrepareSceneTest, ForgeFeedbackRewritesAttackDefenceAndGoldAndStoresTheLe
     EXPECT_EQ(prepare->getPowerText()->getString(), "19");
 }
 
+TEST_F(PrepareSceneTest, TheStatusRowsCanBeReadApart) {
+    SqlConnection(DBType::User).execute("update user_data set money = 10000");
+    PrepareScene* prepare = visit();
+    ASSERT_NE(prepare, nullptr);
+    std::vector<engine::Label*> captions;
+    for (const char* caption : {"Lv:", "Next:", "HP:", "ATK:", "DEF:", "G:"}) {
+        ASSERT_EQ(labelsNamed(caption).size(), 1u) << caption;
+        captions.push_back(labelsNamed(caption).front());
+    }
+    std::vector<engine::Label*> values;
+    for (const char* name : {"levelText", "nextText", "hpText", "powerText", "defenseText", "moneyText"}) {
+        auto* value = dynamic_cast<engine::Label*>(driver.findByName(name, prepare));
+        ASSERT_NE(value, nullptr) << name;
+        values.push_back(value);
+    }
+    for (const std::vector<engine::Label*>* column : {&captions, &values}) {
+        for (size_t i = 0; i < column->size(); ++i) {
+            for (size_t j = i + 1; j < column->size(); ++j) {
+                EXPECT_TRUE(textLinesApart((*column)[i], (*column)[j]))
+                    << (*column)[i]->getString() << " and " << (*column)[j]->getString();
+            }
+        }
+    }
+    // Top to bottom in the order they are read.
+    for (size_t i = 1; i < captions.size(); ++i) {
+        EXPECT_LT(captions[i]->getPositionY(), captions[i - 1]->getPositionY()) << captions[i]->getString();
+    }
+}
+
 TEST_F(PrepareSceneTest, TheForgeButtonOpensThePopupWithTheWornItemOnlyWhenItIsOwned) {
     PrepareScene* prepare = visit();
     ASSERT_TRUE(driver.tapNode(prepare->getArtsSmithButton()));
