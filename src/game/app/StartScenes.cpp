@@ -13,8 +13,19 @@
 #include "game/scenes/flow/RareStageLayer.h"
 #include "game/scenes/flow/ResultScene.h"
 #include "game/scenes/flow/TitleScene.h"
+#include "game/scenes/retired/BonusPopupLayer.h"
+#include "game/scenes/retired/ChargesPopupLayer.h"
+#include "game/scenes/retired/ComicListLayer.h"
+#include "game/scenes/retired/ComicViewLayer.h"
+#include "game/scenes/retired/CompleteScene.h"
+#include "game/scenes/retired/PromotionPopupLayer.h"
+#include "game/scenes/retired/VideoRewardLayer.h"
+#ifdef FENNARU_DEBUG_TOOLS
+#include "game/scenes/retired/DebugPopupLayer.h"
+#endif
 #include "game/scenes/shop/GachaScene.h"
 #include "game/scenes/shop/PurchasePopupLayer.h"
+#include "game/scenes/shop/PurchaseSelectPopupLayer.h"
 #include "game/scenes/side/EndingScene.h"
 #include "game/scenes/side/EndingStoryScene.h"
 #include "game/scenes/side/ManualLayer.h"
@@ -80,6 +91,34 @@ constexpr float kStartRateBefore = 0.25f;
 constexpr float kStartRateAfter = 0.75f;
 constexpr int kManualZ = 900;
 
+/// The title with `popup` over it at `z`; `then` runs once the popup is in place.
+engine::Scene* titleWith(engine::Node* popup, int z, const std::function<void()>& then = nullptr) {
+    engine::Scene* scene = TitleScene::createScene(false);
+    if (popup && !scene->getChildren().empty()) {
+        scene->getChildren().front()->addChild(popup, z);
+        if (then) {
+            then();
+        }
+    }
+    return scene;
+}
+
+/// The scene's first layer of type T, or null.
+template <class T> T* firstLayerOf(engine::Scene* scene) {
+    for (engine::Node* child : scene->getChildren()) {
+        if (auto* layer = dynamic_cast<T*>(child)) {
+            return layer;
+        }
+    }
+    return nullptr;
+}
+
+constexpr int kDebugMenuZ = 1000;
+/// The shops sit where the title puts its own.
+constexpr int kGoldPurchaseZ = 100;
+/// Above the title's buttons, as the title's own popups sit.
+constexpr int kOverTitleZ = 100;
+
 const std::vector<StartSceneEntry>& table() {
     static const std::vector<StartSceneEntry> entries = {
         {"opening", "", [](int) { return OpeningScene::createScene(); }},
@@ -124,6 +163,61 @@ const std::vector<StartSceneEntry>& table() {
         {"gacha-prepare", "", [](int) { return GachaScene::createScene(0, true); }},
         {"shop", "", [](int) { return titleWithShop(); }},
         {"map", kStageArgument, [](int) { return MapViewerScreen::createScene(); }},
+#ifdef FENNARU_DEBUG_TOOLS
+        {"debug-menu", "", [](int) { return titleWith(DebugPopupLayer::create(), kDebugMenuZ); }},
+#endif
+        {"complete", "", [](int) { return CompleteScene::createScene(); }},
+        {"comic-list", "", [](int) { return ComicListLayer::createScene(); }},
+        {"comic-view", "", [](int) { return ComicViewLayer::createScene(0); }},
+        {"promotion", "K",
+         [](int kind) { return titleWith(PromotionPopupLayer::create(kind), kOverTitleZ); }},
+        {"bonus", "",
+         [](int) {
+             BonusPopupLayer* offer = BonusPopupLayer::create();
+             return titleWith(offer, kOverTitleZ, [offer] { offer->show(); });
+         }},
+        {"video-reward", "",
+         [](int) {
+             VideoRewardLayer* offer = VideoRewardLayer::create();
+             return titleWith(offer, kOverTitleZ, [offer] { offer->show(); });
+         }},
+        {"gold-purchase", "",
+         [](int) {
+             ChargesPopupLayer* shop = ChargesPopupLayer::create();
+             return titleWith(shop, kGoldPurchaseZ, [shop] { shop->showPopup(); });
+         }},
+        {"reward:gacha", "",
+         [](int) {
+             engine::Scene* scene = GachaScene::createScene();
+             if (GachaScene* menu = firstLayerOf<GachaScene>(scene)) {
+                 menu->onSuccessCallback();
+             }
+             return scene;
+         }},
+        {"reward:shop-ticket", "",
+         [](int) {
+             PurchasePopupLayer* shop = PurchasePopupLayer::create();
+             return titleWith(shop, kGoldPurchaseZ, [shop] {
+                 shop->showPopup();
+                 shop->onSuccessCallback();
+             });
+         }},
+        {"reward:shop-gold", "",
+         [](int) {
+             PurchasePopupLayer* shop = PurchasePopupLayer::create();
+             return titleWith(shop, kGoldPurchaseZ, [shop] {
+                 shop->showPopup();
+                 shop->onSuccessCallbackG();
+             });
+         }},
+        {"reward:notice", "",
+         [](int) {
+             PurchaseSelectPopupLayer* notice = PurchaseSelectPopupLayer::create();
+             return titleWith(notice, kGoldPurchaseZ, [notice] {
+                 notice->showPopup();
+                 notice->onSuccessCallback();
+             });
+         }},
     };
     return entries;
 }
@@ -150,6 +244,9 @@ const StartSceneEntry* findEntry(const std::string& name, StartArgument& argumen
     const std::string base = name.substr(0, colon);
     const bool hasArgument = colon != std::string::npos;
     for (const StartSceneEntry& entry : table()) {
+        if (entry.argument.empty() && entry.name == name) {
+            return &entry; // a name that holds a ":" of its own
+        }
         if (entry.name != base || hasArgument == entry.argument.empty()) {
             continue;
         }
