@@ -75,21 +75,11 @@ engine::Scene* otherMenuWith(void (OtherSelectScene::*open)()) {
     return scene;
 }
 
-constexpr int kShopZ = 100;
-/// The title with the continue-ticket shop opened over it, as the title's shop button opens it.
-engine::Scene* titleWithShop() {
-    engine::Scene* scene = TitleScene::createScene(false);
-    PurchasePopupLayer* shop = PurchasePopupLayer::create();
-    if (shop && !scene->getChildren().empty()) {
-        scene->getChildren().front()->addChild(shop, kShopZ);
-        shop->showPopup();
-    }
-    return scene;
-}
-
 constexpr float kStartRateBefore = 0.25f;
 constexpr float kStartRateAfter = 0.75f;
 constexpr int kManualZ = 900;
+
+constexpr int kShopZ = 100;
 
 /// The title with `popup` over it at `z`; `then` runs once the popup is in place.
 engine::Scene* titleWith(engine::Node* popup, int z, const std::function<void()>& then = nullptr) {
@@ -161,7 +151,12 @@ const std::vector<StartSceneEntry>& table() {
         {"gacha", "", [](int) { return GachaScene::createScene(); }},
         {"gacha", "K", [](int kind) { return GachaScene::createScene(kind, false); }},
         {"gacha-prepare", "", [](int) { return GachaScene::createScene(0, true); }},
-        {"shop", "", [](int) { return titleWithShop(); }},
+        {"shop", "",
+         [](int) {
+             // As the title's shop button opens it.
+             PurchasePopupLayer* shop = PurchasePopupLayer::create();
+             return titleWith(shop, kShopZ, [shop] { shop->showPopup(); });
+         }},
         {"map", kStageArgument, [](int) { return MapViewerScreen::createScene(); }},
 #ifdef FENNARU_DEBUG_TOOLS
         {"debug-menu", "", [](int) { return titleWith(DebugPopupLayer::create(), kDebugMenuZ); }},
