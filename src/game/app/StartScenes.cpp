@@ -13,8 +13,19 @@
 #include "game/scenes/flow/RareStageLayer.h"
 #include "game/scenes/flow/ResultScene.h"
 #include "game/scenes/flow/TitleScene.h"
+#include "game/scenes/retired/BonusPopupLayer.h"
+#include "game/scenes/retired/ChargesPopupLayer.h"
+#include "game/scenes/retired/ComicListLayer.h"
+#include "game/scenes/retired/ComicViewLayer.h"
+#include "game/scenes/retired/CompleteScene.h"
+#include "game/scenes/retired/PromotionPopupLayer.h"
+#include "game/scenes/retired/VideoRewardLayer.h"
+#ifdef FENNARU_DEBUG_TOOLS
+#include "game/scenes/retired/DebugPopupLayer.h"
+#endif
 #include "game/scenes/shop/GachaScene.h"
 #include "game/scenes/shop/PurchasePopupLayer.h"
+#include "game/scenes/shop/PurchaseSelectPopupLayer.h"
 #include "game/scenes/side/EndingScene.h"
 #include "game/scenes/side/EndingStoryScene.h"
 #include "game/scenes/side/ManualLayer.h"
@@ -64,21 +75,39 @@ engine::Scene* otherMenuWith(void (OtherSelectScene::*open)()) {
     return scene;
 }
 
+constexpr float kStartRateBefore = 0.25f;
+constexpr float kStartRateAfter = 0.75f;
+constexpr int kManualZ = 900;
+
 constexpr int kShopZ = 100;
-/// The title with the continue-ticket shop opened over it, as the title's shop button opens it.
-engine::Scene* titleWithShop() {
+
+/// The title with `popup` over it at `z`; `then` runs once the popup is in place.
+engine::Scene* titleWith(engine::Node* popup, int z, const std::function<void()>& then = nullptr) {
     engine::Scene* scene = TitleScene::createScene(false);
-    PurchasePopupLayer* shop = PurchasePopupLayer::create();
-    if (shop && !scene->getChildren().empty()) {
-        scene->getChildren().front()->addChild(shop, kShopZ);
-        shop->showPopup();
+    if (popup && !scene->getChildren().empty()) {
+        scene->getChildren().front()->addChild(popup, z);
+        if (then) {
+            then();
+        }
     }
     return scene;
 }
 
-constexpr float kStartRateBefore = 0.25f;
-constexpr float kStartRateAfter = 0.75f;
-constexpr int kManualZ = 900;
+/// The scene's first layer of type T, or null.
+template <class T> T* firstLayerOf(engine::Scene* scene) {
+    for (engine::Node* child : scene->getChildren()) {
+        if (auto* layer = dynamic_cast<T*>(child)) {
+            return layer;
+        }
+    }
+    return nullptr;
+}
+
+constexpr int kDebugMenuZ = 1000;
+/// The shops sit where the title puts its own.
+constexpr int kGoldPurchaseZ = 100;
+/// Above the title's buttons, as the title's own popups sit.
+constexpr int kOverTitleZ = 100;
 
 const std::vector<StartSceneEntry>& table() {
     static const std::vector<StartSceneEntry> entries = {
@@ -122,8 +151,68 @@ const std::vector<StartSceneEntry>& table() {
         {"gacha", "", [](int) { return GachaScene::createScene(); }},
         {"gacha", "K", [](int kind) { return GachaScene::createScene(kind, false); }},
         {"gacha-prepare", "", [](int) { return GachaScene::createScene(0, true); }},
-        {"shop", "", [](int) { return titleWithShop(); }},
+        {"shop", "",
+         [](int) {
+             // As the title's shop button opens it.
+             PurchasePopupLayer* shop = PurchasePopupLayer::create();
+             return titleWith(shop, kShopZ, [shop] { shop->showPopup(); });
+         }},
         {"map", kStageArgument, [](int) { return MapViewerScreen::createScene(); }},
+#ifdef FENNARU_DEBUG_TOOLS
+        {"debug-menu", "", [](int) { return titleWith(DebugPopupLayer::create(), kDebugMenuZ); }},
+#endif
+        {"complete", "", [](int) { return CompleteScene::createScene(); }},
+        {"comic-list", "", [](int) { return ComicListLayer::createScene(); }},
+        {"comic-view", "", [](int) { return ComicViewLayer::createScene(0); }},
+        {"promotion", "K",
+         [](int kind) { return titleWith(PromotionPopupLayer::create(kind), kOverTitleZ); }},
+        {"bonus", "",
+         [](int) {
+             BonusPopupLayer* offer = BonusPopupLayer::create();
+             return titleWith(offer, kOverTitleZ, [offer] { offer->show(); });
+         }},
+        {"video-reward", "",
+         [](int) {
+             VideoRewardLayer* offer = VideoRewardLayer::create();
+             return titleWith(offer, kOverTitleZ, [offer] { offer->show(); });
+         }},
+        {"gold-purchase", "",
+         [](int) {
+             ChargesPopupLayer* shop = ChargesPopupLayer::create();
+             return titleWith(shop, kGoldPurchaseZ, [shop] { shop->showPopup(); });
+         }},
+        {"reward:gacha", "",
+         [](int) {
+             engine::Scene* scene = GachaScene::createScene();
+             if (GachaScene* menu = firstLayerOf<GachaScene>(scene)) {
+                 menu->onSuccessCallback();
+             }
+             return scene;
+         }},
+        {"reward:shop-ticket", "",
+         [](int) {
+             PurchasePopupLayer* shop = PurchasePopupLayer::create();
+             return titleWith(shop, kGoldPurchaseZ, [shop] {
+                 shop->showPopup();
+                 shop->onSuccessCallback();
+             });
+         }},
+        {"reward:shop-gold", "",
+         [](int) {
+             PurchasePopupLayer* shop = PurchasePopupLayer::create();
+             return titleWith(shop, kGoldPurchaseZ, [shop] {
+                 shop->showPopup();
+                 shop->onSuccessCallbackG();
+             });
+         }},
+        {"reward:notice", "",
+         [](int) {
+             PurchaseSelectPopupLayer* notice = PurchaseSelectPopupLayer::create();
+             return titleWith(notice, kGoldPurchaseZ, [notice] {
+                 notice->showPopup();
+                 notice->onSuccessCallback();
+             });
+         }},
     };
     return entries;
 }
@@ -150,6 +239,9 @@ const StartSceneEntry* findEntry(const std::string& name, StartArgument& argumen
     const std::string base = name.substr(0, colon);
     const bool hasArgument = colon != std::string::npos;
     for (const StartSceneEntry& entry : table()) {
+        if (entry.argument.empty() && entry.name == name) {
+            return &entry; // a name that holds a ":" of its own
+        }
         if (entry.name != base || hasArgument == entry.argument.empty()) {
             continue;
         }

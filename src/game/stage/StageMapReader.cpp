@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/StringFormat.h"
 #include "engine/tilemap/TileMapNode.h"
+#include "game/app/TZMathUtils.h"
 
 #include <initializer_list>
 
@@ -161,7 +162,18 @@ std::vector<StageMarkSpot> readMarks(const engine::TileMapNode& map, const std::
     return spots;
 }
 
+/// Monster id 9000 is one of the six that follow it.
+constexpr int kRandomMonsterId = 9000;
+constexpr int kRandomMonsterCount = 6;
+
 } // namespace
+
+int StageMapReader::drawMonsterId(int mapMonsterId) {
+    if (mapMonsterId != kRandomMonsterId) {
+        return mapMonsterId;
+    }
+    return kRandomMonsterId + 1 + TZMathUtils::get_random_mt(kRandomMonsterCount);
+}
 
 std::vector<std::string> StageMapReader::candidateFiles(int world, int dungeon, int stage) {
     std::vector<std::string> files;

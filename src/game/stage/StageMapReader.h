@@ -35,4 +35,8 @@ public:
     /// property). Call it on a map that isComplete.
     static StageMapObjects readObjects(const engine::TileMapNode& map, const std::string& file,
                                        float posAdjust, bool withTutorials);
+
+    /// The monster a map's id puts on the stage: 9000 stands for one of 9001 to 9006, drawn from the
+    /// game's random source each time it is asked; any other id is itself.
+    static int drawMonsterId(int mapMonsterId);
 };

@@ -25,6 +25,7 @@
 #include "game/data/TrapController.h"
 #include "game/scenes/flow/DungeonSelectScene.h"
 #include "game/stage/StageBackgroundLayer.h"
+#include "game/stage/StageMapDepth.h"
 #include "game/stage/StageMapReader.h"
 #include "game/stage/StageTitleLayer.h"
 #include "game/stage/SystemLayer.h"
@@ -57,19 +58,6 @@ constexpr int kTalkZ = 200;
 constexpr int kSkyZ = -2;
 constexpr int kCloudZ = -1;
 
-// Depths inside the stage map.
-constexpr int kOverTrapZ = 51;
-constexpr int kKeyZ = 10;
-constexpr int kTrapZ = 10;
-constexpr int kWalkwayZ = 10;
-constexpr int kDoorZ = 10;
-constexpr int kBoxZ = 20;
-constexpr int kMonsterZ = 35;
-constexpr int kBoardZ = 40;
-constexpr int kTutorialZ = 40;
-constexpr int kPlayerZ = 45;
-constexpr int kWarpZ = 50;
-
 /// Seconds between the screen's creation and the building.
 constexpr float kSetupDelay = 0.1f;
 /// Music volume under a pre-start talk.
@@ -81,9 +69,6 @@ constexpr int kRandomKind = 5;
 constexpr int kSkillKind = 0;
 constexpr int kRareDungeon = 7;
 constexpr int kRainbowRollRange = 1000;
-/// Monster id 9000 is one of the six that follow it, drawn at building.
-constexpr int kRandomMonsterId = 9000;
-constexpr int kRandomMonsterCount = 6;
 // The rainbow talks: world 2 has its own.
 constexpr int kRainbowTalkWorld2 = 402;
 constexpr int kRainbowTalk = 401;
@@ -303,14 +288,14 @@ void StageScene::prepareTileLayers() {
     stepsLayer_->setVisible(false);
     waterMap_ = overTrapLayer_ != nullptr;
     if (overTrapLayer_) {
-        overTrapLayer_->setLocalZOrder(kOverTrapZ);
+        overTrapLayer_->setLocalZOrder(StageMapDepth::kOverTrap);
     }
 }
 
 void StageScene::createPlayer(const StagePlayerSpot& spot) {
     player_ = PlayerObject::create(AppConstant::DISPLAY_SCENE_STAGE, 0, 0, spot.flipX, spot.position);
     player_->setDelegate(this);
-    stageMap_->addChild(player_, kPlayerZ);
+    stageMap_->addChild(player_, StageMapDepth::kPlayer);
 }
 
 void StageScene::createKeys(const std::vector<StageAreaSpot>& spots) {
@@ -318,7 +303,7 @@ void StageScene::createKeys(const std::vector<StageAreaSpot>& spots) {
     for (const StageAreaSpot& spot : spots) {
         DoorKeyObject* key = DoorKeyObject::create(spot.size, spot.position);
         key->setPosition(spot.position);
-        keep(keys_, stageMap_, key, kKeyZ);
+        keep(keys_, stageMap_, key, StageMapDepth::kArea);
     }
 }
 
@@ -356,7 +341,7 @@ void StageScene::createBoxes(const std::vector<StageBoxSpot>& spots) {
         BoxObject* box =
             BoxObject::create(stage_.worldId, rates_.boxMoneyRate, spot.boxId, spot.kind, spot.itemId,
                               spot.position, spot.moneyFrom, spot.moneyTo, openedBefore);
-        keep(boxes_, stageMap_, box, kBoxZ);
+        keep(boxes_, stageMap_, box, StageMapDepth::kBox);
     }
     ENGINE_LOG_INFO(kTag, "maxBoxCount[%s]", std::to_string(maxBoxCount_).c_str());
     ENGINE_LOG_INFO(kTag, "oldGetterBox[%s]", std::to_string(openedBoxIds_.size()).c_str());
@@ -368,38 +353,35 @@ void StageScene::createWarps(const std::vector<StageAreaSpot>& spots) {
     for (const StageAreaSpot& spot : spots) {
         WarpObject* warp = WarpObject::create(spot.type, spot.size, spot.position);
         warp->setPosition(spot.position);
-        keep(warps_, stageMap_, warp, kWarpZ);
+        keep(warps_, stageMap_, warp, StageMapDepth::kWarp);
     }
 }
 
 void StageScene::createMonsters(const std::vector<StageMonsterSpot>& spots) {
     monsters_.clear();
     for (const StageMonsterSpot& spot : spots) {
-        int id = spot.monsterId;
-        if (id == kRandomMonsterId) {
-            id = kRandomMonsterId + TZMathUtils::get_random_mt(kRandomMonsterCount) + 1;
-        }
+        const int id = StageMapReader::drawMonsterId(spot.monsterId);
         MonsterObject* monster = MonsterObject::create(rates_.monsterPowerRate, rates_.monsterRewardRate,
                                                        spot.rank, id, spot.position, spot.flipX);
         // A monster without a catalogue row (logged by the monster) would stand dead on the map.
         if (monster && monster->getMonsterId() != id) {
             continue;
         }
-        keep(monsters_, stageMap_, monster, kMonsterZ);
+        keep(monsters_, stageMap_, monster, StageMapDepth::kMonster);
     }
 }
 
 void StageScene::createBoards(const std::vector<StageMarkSpot>& spots) {
     boards_.clear();
     for (const StageMarkSpot& spot : spots) {
-        keep(boards_, stageMap_, BoardObject::create(spot.id, spot.position), kBoardZ);
+        keep(boards_, stageMap_, BoardObject::create(spot.id, spot.position), StageMapDepth::kMark);
     }
 }
 
 void StageScene::createTutorials(const std::vector<StageMarkSpot>& spots) {
     tutorials_.clear();
     for (const StageMarkSpot& spot : spots) {
-        keep(tutorials_, stageMap_, TutorialObject::create(spot.id, spot.position), kTutorialZ);
+        keep(tutorials_, stageMap_, TutorialObject::create(spot.id, spot.position), StageMapDepth::kMark);
     }
 }
 
@@ -418,7 +400,7 @@ void StageScene::createTraps(const std::vector<StageAreaSpot>& spots) {
         if (trap) {
             trap->setPosition(spot.position);
         }
-        keep(traps_, stageMap_, trap, kTrapZ);
+        keep(traps_, stageMap_, trap, StageMapDepth::kArea);
     }
 }
 
@@ -428,7 +410,7 @@ void StageScene::createWalkways(const std::vector<StageAreaSpot>& spots) {
         MovingWalkwayObject* walkway = MovingWalkwayObject::create(
             static_cast<MovingWalkwayType>(spot.type), spot.size, spot.position, spot.flipX, spot.flipY);
         walkway->setPosition(spot.position);
-        keep(walkways_, stageMap_, walkway, kWalkwayZ);
+        keep(walkways_, stageMap_, walkway, StageMapDepth::kArea);
     }
 }
 
@@ -437,7 +419,7 @@ void StageScene::createDoors(const std::vector<StageAreaSpot>& spots) {
     for (const StageAreaSpot& spot : spots) {
         DoorObject* door = DoorObject::create(spot.size, spot.position);
         door->setPosition(spot.position);
-        keep(doors_, stageMap_, door, kDoorZ);
+        keep(doors_, stageMap_, door, StageMapDepth::kArea);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/StringFormat.h"
 #include "engine/tilemap/TileMapNode.h"
+#include "game/stage/StageMapDepth.h"
 #include "game/stage/StageScene.h"
 #include "game/stage/SystemLayer.h"
 #include "game/stage/actors/Bullet.h"
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr const char* kTag = "stage";
-constexpr int kShotZ = 46;
 /// Shots made while the screen is held fly at this share of their speed.
 constexpr float kHeldShotFactor = 0.5f;
 // The approach step's sides.
@@ -270,7 +270,7 @@ void StageScene::shootMonsterBullet(MonsterObject& monster, int index) {
         return;
     }
     bullet->setIndex(index);
-    stageMap_->addChild(bullet, kShotZ);
+    stageMap_->addChild(bullet, StageMapDepth::kShot);
     monsterBullets_.emplace_back(bullet);
 }
 
@@ -280,6 +280,6 @@ void StageScene::shootPlayerBullet() {
     if (!bullet) {
         return;
     }
-    stageMap_->addChild(bullet, kShotZ);
+    stageMap_->addChild(bullet, StageMapDepth::kShot);
     playerBullets_.emplace_back(bullet);
 }

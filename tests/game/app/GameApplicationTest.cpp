@@ -135,13 +135,26 @@ TEST_F(LaunchTest, AStartSceneReplacesTheFirstScreenAndAnUnknownOneFailsTheLaunc
     EXPECT_NE(firstLayer<TitleScene>(), nullptr);
     EXPECT_EQ(firstLayer<OpeningScene>(), nullptr);
 
-    EXPECT_EQ(
-        StartScenes::knownStartSceneNames(),
-        (std::vector<std::string>{"opening",      "title",        "stage",  "epilogue:W", "credits:W",
-                                  "music-room",   "picture-book", "series", "boards",     "other",
-                                  "privacy",      "settings",     "code",   "manual:T",   "prepare:W-D-S",
-                                  "prepare-book", "result:W-D-S", "gacha",  "gacha:K",    "gacha-prepare",
-                                  "shop",         "map:W-D-S"}));
+    std::vector<std::string> names{"opening",      "title",        "stage",  "epilogue:W", "credits:W",
+                                   "music-room",   "picture-book", "series", "boards",     "other",
+                                   "privacy",      "settings",     "code",   "manual:T",   "prepare:W-D-S",
+                                   "prepare-book", "result:W-D-S", "gacha",  "gacha:K",    "gacha-prepare",
+                                   "shop",         "map:W-D-S"};
+#ifdef FENNARU_DEBUG_TOOLS
+    names.push_back("debug-menu");
+#endif
+    for (const char* retired :
+         {"complete", "comic-list", "comic-view", "promotion:K", "bonus", "video-reward", "gold-purchase",
+          "reward:gacha", "reward:shop-ticket", "reward:shop-gold", "reward:notice"}) {
+        names.push_back(retired);
+    }
+    EXPECT_EQ(StartScenes::knownStartSceneNames(), names);
+    // A name may hold a ":" of its own; it takes nothing more.
+    EXPECT_TRUE(StartScenes::isKnownStartScene("reward:gacha"));
+    EXPECT_TRUE(StartScenes::isKnownStartScene("promotion:2"));
+    for (const char* unknown : {"reward", "reward:", "reward:gacha:1", "reward:other", "promotion"}) {
+        EXPECT_FALSE(StartScenes::isKnownStartScene(unknown)) << unknown;
+    }
     // A number or a stage follows the first ":" exactly where the screen takes one.
     for (const char* known : {"credits:1", "epilogue:7", "manual:0", "music-room", "prepare:1-2-3",
                               "result:1-7-7", "gacha", "gacha:3", "gacha-prepare", "map:2-3-1"}) {

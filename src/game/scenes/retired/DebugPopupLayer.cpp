@@ -8,9 +8,11 @@
 #include "game/data/InventoryArtsController.h"
 #include "game/data/InventoryProtectorController.h"
 #include "game/data/InventorySkillController.h"
+#include "game/data/SqlConnectionScope.h"
 #include "game/data/SqlHelper.h"
 #include "game/scenes/retired/DebugPopupSupport.h"
 #include "game/scenes/retired/StageUnlockLayer.h"
+#include "game/scenes/side/TextEditPopupLayer.h"
 
 #include <functional>
 #include <utility>
@@ -63,8 +65,6 @@ bool DebugPopupLayer::init() {
 void DebugPopupLayer::addMenuButtons(float dividerY) {
     const engine::Size size(2.0f / 3.0f * window_->getContentSize().width,
                             kButtonHeight * UiSupport::layoutFactor());
-    // The level and gold entries belong to the number entry popup, which is not part of this build
-    // yet: their buttons only click until it lands.
     const std::vector<std::pair<const char*, std::function<void()>>> entries = {
         {"データを全削除", [this] { confirm(kDeleteAllData, "本当に削除しますか？"); }},
         {"ステージ解禁の調整",
@@ -73,8 +73,8 @@ void DebugPopupLayer::addMenuButtons(float dividerY) {
                  addChild(grid);
              }
          }},
-        {"レベルの調整", [] {}},
-        {"金額の調整", [] {}},
+        {"レベルの調整", [this] { openEntry(TextEditPopupLevel); }},
+        {"金額の調整", [this] { openEntry(TextEditPopupMoney); }},
         {"アイテム全解禁", [this] { confirm(kUnlockAllItems, "本当にアイテムを全解禁しますか？"); }},
         {"スキル全解禁", [this] { confirm(kUnlockAllSkills, "本当にスキルを全解禁しますか？"); }},
     };
@@ -89,6 +89,13 @@ void DebugPopupLayer::addMenuButtons(float dividerY) {
         window_->addChild(button);
         menuButtons.push_back(button);
         y -= size.height;
+    }
+}
+
+void DebugPopupLayer::openEntry(TextEditPopupType type) {
+    if (TextEditPopupLayer* entry = TextEditPopupLayer::create(type)) {
+        entry->setName("entryPopup");
+        addChild(entry);
     }
 }
 
@@ -130,6 +137,7 @@ void DebugPopupLayer::deleteAllData() {
 }
 
 void DebugPopupLayer::unlockAllItems() {
+    SqlConnectionScope keepFilesOpen; // every insert still commits by itself
     for (int id : allItemWeaponIds()) {
         InventoryArtsController::insert(id);
     }
@@ -142,6 +150,7 @@ void DebugPopupLayer::unlockAllItems() {
 }
 
 void DebugPopupLayer::unlockAllSkills() {
+    SqlConnectionScope keepFilesOpen;
     for (int id : allSkillIds()) {
         InventorySkillController::insert(id);
     }

@@ -2,6 +2,7 @@
 
 #include "engine/core/LayerColor.h"
 #include "game/app/ComPopupLayerDelegate.h"
+#include "game/scenes/side/TextEditPopupType.h"
 #include "game/talk/ModalTouchListener.h"
 
 #include <vector>
@@ -41,6 +42,8 @@ protected:
 
 private:
     void addMenuButtons(float dividerY);
+    /// The number entry for the level or the gold, as a child.
+    void openEntry(TextEditPopupType type);
     void confirm(int action, const char* message);
     void deleteAllData();
     void unlockAllItems();

@@ -73,17 +73,21 @@ engine::Button* DebugPopupSupport::addCloseButton(const Window& window, engine::
     const engine::Size size = close->getContentSize();
     close->setPosition(node.width / 2.0f - size.width / 2.0f, node.height / 2.0f - size.height / 2.0f);
     engine::Node* windowNode = window.node;
-    engine::WeakPtr<engine::Node> self(owner);
-    UiSupport::onRelease(close, [windowNode, self] {
+    UiSupport::onRelease(close, [windowNode, owner] {
         UiSupport::playEffect("cancel.mp3");
-        UiSupport::squashThen(windowNode, kSquashSeconds, [self] {
-            if (engine::Node* popup = self.get()) {
-                popup->removeFromParent();
-            }
-        });
+        squashAndRemove(windowNode, owner);
     });
     window.node->addChild(close);
     return close;
+}
+
+void DebugPopupSupport::squashAndRemove(engine::Node* window, engine::Node* owner) {
+    engine::WeakPtr<engine::Node> self(owner);
+    UiSupport::squashThen(window, kSquashSeconds, [self] {
+        if (engine::Node* popup = self.get()) {
+            popup->removeFromParent();
+        }
+    });
 }
 
 float DebugPopupSupport::heightOf(const engine::Label* label) {

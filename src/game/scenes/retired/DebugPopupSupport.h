@@ -11,7 +11,7 @@ class Label;
 class Node;
 } // namespace engine
 
-/// The window parts the debug popups share: a node at the screen centre with a 9-slice frame 30a
+/// The window parts the debug and retired popups share: a node at the screen centre with a 9-slice frame 30a
 /// smaller, a title under the frame's top, a white divider, stage-select buttons and the corner close
 /// button that squashes the window away. Every text is in the game's pixel font. Main thread only.
 class DebugPopupSupport {
@@ -34,6 +34,9 @@ public:
                                            std::function<void()> action);
     /// "btn_cancel.png" in the node's top-right corner: "cancel.mp3", the squash, then `owner` removed.
     static engine::Button* addCloseButton(const Window& window, engine::Node* owner);
+    /// The close animation without its sound: `window` squashed to zero height in 0.05 s, then `owner`
+    /// removed (nothing when it is gone by then).
+    static void squashAndRemove(engine::Node* window, engine::Node* owner);
     /// The height of `label`, 0 for null.
     static float heightOf(const engine::Label* label);
 };

@@ -9,6 +9,7 @@
 #include "game/data/InventoryArtsController.h"
 #include "game/data/InventoryProtectorController.h"
 #include "game/data/InventorySkillController.h"
+#include "game/data/SqlConnectionScope.h"
 #include "game/data/StageClearController.h"
 #include "game/data/StageController.h"
 #include "game/data/TalkManageController.h"
@@ -161,6 +162,7 @@ void StageUnlockPopupLayer::apply(bool adjust, int targetDungeon, int targetStag
 
 void StageUnlockPopupLayer::unlockStage(int targetDungeon, int targetStage, int currentDungeon,
                                         int currentStage) {
+    SqlConnectionScope keepFilesOpen; // every write still commits by itself
     if (isBefore(currentDungeon, currentStage, targetDungeon, targetStage)) {
         // Forward: every stage before the target is cleared, the current dungeon from its stage 1.
         for (int d = currentDungeon; d <= targetDungeon && d <= kLastDungeon; ++d) {
@@ -190,6 +192,7 @@ void StageUnlockPopupLayer::balanceAdjusting(int targetDungeon, int targetStage)
     if (world_ != kPresetWorld) {
         return;
     }
+    SqlConnectionScope keepFilesOpen; // every write still commits by itself
     // Reset to the starting inventory.
     InventoryArtsController::deleteAll();
     InventoryProtectorController::deleteAll();

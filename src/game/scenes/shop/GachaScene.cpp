@@ -19,6 +19,7 @@
 #include "game/data/UserDataController.h"
 #include "game/scenes/flow/PrepareScene.h"
 #include "game/scenes/flow/TitleScene.h"
+#include "game/scenes/retired/MoviePopupLayer.h"
 #include "game/scenes/shop/GachaAnimeScene.h"
 #include "game/talk/TalkEventObject.h"
 #include "game/talk/TalkLayer.h"
@@ -325,4 +326,10 @@ void GachaScene::setGold(int gold) {
 
 void GachaScene::nextScene() {
     engine::Director::getInstance()->replaceScene(PrepareScene::createScene());
+}
+
+void GachaScene::onSuccessCallback() {
+    MoviePopupLayer::openOn(this, MoviePopupLayer::kGoldReward, 0,
+                            MoviePopupLayer::goldText(MoviePopupLayer::kGoldReward),
+                            MoviePopupLayer::kModeGacha, nullptr);
 }

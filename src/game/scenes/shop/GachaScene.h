@@ -41,6 +41,8 @@ public:
     /// Shows `gold` in the gold label only.
     void setGold(int gold) override;
     void nextScene();
+    /// The reward of a watched video: 3000 gold in the reward popup, which closes into a new menu.
+    void onSuccessCallback();
 
     void setParentTypeGacha(int parent) { parentTypeGacha_ = parent; }
     int getParentTypeGacha() const { return parentTypeGacha_; }

@@ -9,6 +9,7 @@
 #include "game/app/LocalizedString.h"
 #include "game/app/UiSupport.h"
 #include "game/data/UserDataController.h"
+#include "game/scenes/retired/MoviePopupLayer.h"
 
 namespace {
 
@@ -206,4 +207,15 @@ void PurchasePopupLayer::onClose() {
     closing_ = true;
     UiSupport::playEffect("cancel.mp3");
     UiSupport::squashThen(window_, kCloseSeconds, [this] { removeFromParent(); });
+}
+
+void PurchasePopupLayer::onSuccessCallback() {
+    MoviePopupLayer::openOn(this, 0, 1, LocalizedString("CONTINUE_TICKET", ""),
+                            MoviePopupLayer::kModeTitleShop, this);
+}
+
+void PurchasePopupLayer::onSuccessCallbackG() {
+    MoviePopupLayer::openOn(this, MoviePopupLayer::kGoldReward, 0,
+                            MoviePopupLayer::goldText(MoviePopupLayer::kGoldReward),
+                            MoviePopupLayer::kModeTitleShop, this);
 }

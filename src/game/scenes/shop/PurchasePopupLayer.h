@@ -31,6 +31,10 @@ public:
     void setTicket(int tickets) override;
     /// Shows `gold` in the gold label only.
     void setGold(int gold) override;
+    /// The rewards of a watched video, in the reward popup: one continue ticket, or 3000 gold. Closing
+    /// it opens the title.
+    void onSuccessCallback();
+    void onSuccessCallbackG();
 
 protected:
     PurchasePopupLayer() : touchListener_(this) {}

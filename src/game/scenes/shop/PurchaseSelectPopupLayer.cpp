@@ -9,6 +9,7 @@
 #include "game/app/TZButton.h"
 #include "game/app/UiSupport.h"
 #include "game/scenes/collection/PurchaseSelectPopupLayerDelegate.h"
+#include "game/scenes/retired/MoviePopupLayer.h"
 
 namespace {
 
@@ -157,4 +158,10 @@ void PurchaseSelectPopupLayer::closePurchaseSelectPopup() {
 void PurchaseSelectPopupLayer::setGold(int gold) {
     (void)gold; // the delegate reads the gold itself
     updateMoney();
+}
+
+void PurchaseSelectPopupLayer::onSuccessCallback() {
+    MoviePopupLayer::openOn(this, MoviePopupLayer::kGoldReward, 0,
+                            MoviePopupLayer::goldText(MoviePopupLayer::kGoldReward),
+                            MoviePopupLayer::kModeShortageNotice, this);
 }

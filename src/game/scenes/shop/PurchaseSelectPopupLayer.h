@@ -36,6 +36,8 @@ public:
 
     /// Shows the notice and builds its window; later calls do nothing.
     void showPopup();
+    /// The reward of a watched video, in the reward popup: 3000 gold; closing it closes the notice.
+    void onSuccessCallback();
 
 protected:
     PurchaseSelectPopupLayer() : touchListener_(this) {}

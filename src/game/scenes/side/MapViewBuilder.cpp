@@ -16,6 +16,7 @@
 #include "game/data/CompleteBoxController.h"
 #include "game/data/SqlConnectionScope.h"
 #include "game/stage/StageBackgroundLayer.h"
+#include "game/stage/StageMapDepth.h"
 #include "game/stage/StageMapReader.h"
 #include "game/stage/actors/BoardObject.h"
 #include "game/stage/actors/BoxObject.h"
@@ -38,19 +39,6 @@ constexpr float kTitleFontSize = 48.0f;
 constexpr float kTitleOutline = 2.0f;
 constexpr int kSkyZ = -2;
 constexpr int kCastleDungeon = 6;
-
-// Depths inside the map, the same as on the stage.
-constexpr int kOverTrapZ = 51;
-constexpr int kAreaZ = 10;
-constexpr int kBoxZ = 20;
-constexpr int kMonsterZ = 35;
-constexpr int kBoardZ = 40;
-constexpr int kPlayerZ = 45;
-constexpr int kWarpZ = 50;
-
-/// Monster id 9000 is one of the six that follow it, drawn anew at every build.
-constexpr int kRandomMonsterId = 9000;
-constexpr int kRandomMonsterCount = 6;
 
 /// The window, the layout factor and the current stage, read once per build.
 struct BuildContext {
@@ -106,7 +94,7 @@ void prepareTileLayers(engine::TileMapNode& map) {
         }
     }
     if (engine::Node* overTrap = map.getLayer("OverTrap")) {
-        overTrap->setLocalZOrder(kOverTrapZ);
+        overTrap->setLocalZOrder(StageMapDepth::kOverTrap);
     }
 }
 
@@ -147,7 +135,7 @@ int placeBoxes(engine::TileMapNode& map, const std::vector<StageBoxSpot>& spots,
         if (!box) {
             continue;
         }
-        map.addChild(box, kBoxZ);
+        map.addChild(box, StageMapDepth::kBox);
         if (wasOpened) {
             box->openBox();
         }
@@ -157,11 +145,9 @@ int placeBoxes(engine::TileMapNode& map, const std::vector<StageBoxSpot>& spots,
 
 void placeMonsters(engine::TileMapNode& map, const std::vector<StageMonsterSpot>& spots) {
     for (const StageMonsterSpot& spot : spots) {
-        int id = spot.monsterId;
-        if (id == kRandomMonsterId) {
-            id = kRandomMonsterId + 1 + TZMathUtils::get_random_mt(kRandomMonsterCount);
-        }
-        addToMap(map, MonsterObject::create(1.0f, 1.0f, spot.rank, id, spot.position, spot.flipX), kMonsterZ);
+        const int id = StageMapReader::drawMonsterId(spot.monsterId);
+        addToMap(map, MonsterObject::create(1.0f, 1.0f, spot.rank, id, spot.position, spot.flipX),
+                 StageMapDepth::kMonster);
     }
 }
 
@@ -182,33 +168,35 @@ PlacedActors placeActors(engine::TileMapNode& map, const std::string& file, cons
     if (players && players->getObject("Player")) {
         placed.player = PlayerObject::create(AppConstant::DISPLAY_SCENE_STAGE, 0, 0, objects.player.flipX,
                                              objects.player.position);
-        addToMap(map, placed.player, kPlayerZ);
+        addToMap(map, placed.player, StageMapDepth::kPlayer);
     }
     for (const StageAreaSpot& spot : objects.keys) {
-        placeAt(map, DoorKeyObject::create(spot.size, spot.position), spot.position, kAreaZ);
+        placeAt(map, DoorKeyObject::create(spot.size, spot.position), spot.position, StageMapDepth::kArea);
     }
     const std::vector<int> opened = CompleteBoxController::getAllBox(
         context.stage.worldId, context.stage.dungeonId, context.stage.stageId);
     placed.openedCount = opened.size();
     placed.placedBoxes = placeBoxes(map, objects.boxes, context, opened);
     for (const StageAreaSpot& spot : objects.warps) {
-        placeAt(map, WarpObject::create(spot.type, spot.size, spot.position), spot.position, kWarpZ);
+        placeAt(map, WarpObject::create(spot.type, spot.size, spot.position), spot.position,
+                StageMapDepth::kWarp);
     }
     placeMonsters(map, objects.monsters);
     for (const StageMarkSpot& spot : objects.boards) {
-        addToMap(map, BoardObject::create(spot.id, spot.position), kBoardZ);
+        addToMap(map, BoardObject::create(spot.id, spot.position), StageMapDepth::kMark);
     }
     for (const StageAreaSpot& spot : objects.traps) {
-        placeAt(map, TrapObject::create(spot.type, spot.size, spot.position), spot.position, kAreaZ);
+        placeAt(map, TrapObject::create(spot.type, spot.size, spot.position), spot.position,
+                StageMapDepth::kArea);
     }
     for (const StageAreaSpot& spot : objects.walkways) {
         placeAt(map,
                 MovingWalkwayObject::create(static_cast<MovingWalkwayType>(spot.type), spot.size,
                                             spot.position, spot.flipX, spot.flipY),
-                spot.position, kAreaZ);
+                spot.position, StageMapDepth::kArea);
     }
     for (const StageAreaSpot& spot : objects.doors) {
-        placeAt(map, DoorObject::create(spot.size, spot.position), spot.position, kAreaZ);
+        placeAt(map, DoorObject::create(spot.size, spot.position), spot.position, StageMapDepth::kArea);
     }
     return placed;
 }

@@ -2,15 +2,24 @@
 
 #include "RetiredTestSupport.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EditBox.h"
 #include "game/data/InventoryArtsController.h"
 #include "game/scenes/retired/StageUnlockLayer.h"
+#include "game/scenes/side/TextEditPopupLayer.h"
 
 #include <algorithm>
 #include <set>
 
 namespace {
 
-enum MenuButton { kDeleteAll = 0, kStageJump = 1, kUnlockItems = 4, kUnlockSkills = 5 };
+enum MenuButton {
+    kDeleteAll = 0,
+    kStageJump = 1,
+    kLevel = 2,
+    kGold = 3,
+    kUnlockItems = 4,
+    kUnlockSkills = 5
+};
 
 class DebugPopupLayerTest : public RetiredTest {
 protected:
@@ -122,6 +131,33 @@ TEST_F(DebugPopupLayerTest, ThePopupsItOpensGoWithTheMenu) {
     driver.step();
     EXPECT_EQ(alive.get(), nullptr);
     EXPECT_EQ(driver.findByType<StageUnlockLayer>(), nullptr);
+}
+
+TEST_F(DebugPopupLayerTest, TheLevelAndGoldEntriesSetTheSaveThroughTheNumberEntry) {
+    openMenu();
+    struct Case {
+        MenuButton button;
+        const char* typed;
+    };
+    for (const Case& c : {Case{kLevel, "9999"}, Case{kGold, "123456"}}) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(driver.tapNode(menu->getMenuButtons()[c.button]));
+        auto* entry = dynamic_cast<TextEditPopupLayer*>(menu->getChildByName("entryPopup"));
+        ASSERT_NE(entry, nullptr);
+        ASSERT_TRUE(driver.tapNode(entry->getEditBox()));
+        // The box starts with the current value: clear it as a player would.
+        for (size_t k = entry->getEditBox()->getText().size(); k > 0; --k) {
+            driver.pressKey(engine::KeyCode::Delete);
+        }
+        driver.typeText(c.typed);
+        driver.step();
+        ASSERT_TRUE(driver.tapNode(driver.findByName("confirmButton", entry)));
+        driver.step(10);
+        EXPECT_EQ(menu->getChildByName("entryPopup"), nullptr);
+    }
+    EXPECT_EQ(UserDataController::getLevel(), 9999);
+    EXPECT_EQ(count("select exp from user_data"), 199960002);
+    EXPECT_EQ(UserDataController::getMoney(), 123456);
 }
 
 } // namespace

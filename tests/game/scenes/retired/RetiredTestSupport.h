@@ -9,6 +9,9 @@
 /// A launched game on a scratch save, with readers of the save tables the debug tools rewrite.
 class RetiredTest : public FlowTest {
 protected:
+    RetiredTest() = default;
+    explicit RetiredTest(DeploymentSettings settings) : FlowTest({640.0f, 1136.0f}, std::move(settings)) {}
+
     void SetUp() override { launch(); }
 
     /// A fresh empty screen, running, for a popup to be added to.
