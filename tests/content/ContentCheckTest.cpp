@@ -1,12 +1,14 @@
 // The content checker's rules on small fixtures: each case holds one fault (or none) and names the
 // finding it must produce, so a rule that stops firing, or fires on sound content, fails here.
 #include "AssetIndex.h"
+#include "ContentChecker.h"
 #include "FontCoverage.h"
 #include "MapValidator.h"
 #include "StringTableChecker.h"
 #include "TmxFixture.h"
-#include "WalkSimulator.h"
+#include "game/stage/StageMapFixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -72,117 +74,7 @@ private:
     fs::path path_;
 };
 
-WalkResult walk(const std::string& text) {
-    TmxMap map;
-    EXPECT_TRUE(map.loadFromText(text));
-    return WalkSimulator(2000).run(map);
-}
-
 } // namespace
-
-TEST(WalkSimulator, FollowsTheWalkRulesToTheExitOrReportsWhyNot) {
-    const std::string key = group("set_DoorKey", rect(2 * kTile, kTile, kTile, kTile));
-    const std::string door = group("set_Door", rect(3 * kTile, 0, kTile, 2 * kTile));
-    const std::string warps =
-        group("set_Warp", rect(3 * kTile, kTile - 16, kTile, kTile, intProp("type", 1)) +
-                              rect(9 * kTile, kTile - 16, kTile, kTile, intProp("type", 1)));
-    const std::string belt =
-        group("set_MovingWalkway", rect(4 * kTile, 0, 4 * kTile, kTile, intProp("type", 2)));
-    struct Case {
-        const char* name;
-        std::vector<std::string> grid;
-        std::string groups;
-        bool reaches;
-        const char* problem; // part of the problem text when the Exit is not reached
-    };
-    const std::vector<Case> cases = {
-        {"flat road", {"#......#", "#=====E#", "########"}, standardGroups(1, 1), true, ""},
-        {"turns at a wall behind her", {"#......#", "#E=====#", "########"}, standardGroups(3, 1), true, ""},
-        {"gap to the bottom edge",
-         {"#.......", "#===...."},
-         standardGroups(1, 1),
-         false,
-         "falls off the bottom"},
-        {"two walls, no exit", {"#.....#", "#=====#", "#######"}, standardGroups(1, 1), false, "loop"},
-        {"climbs a step that faces her way",
-         {"#.........#", "#..../==E.#", "#=====....#", "###########"},
-         standardGroups(1, 2),
-         true,
-         ""},
-        {"a step of the other direction is not climbed",
-         {"#.........#", "#....\\==E.#", "#=========#", "###########"},
-         standardGroups(1, 2),
-         false,
-         "loop"},
-        {"locked door without a key",
-         {"#......#", "#=====E#", "########"},
-         standardGroups(1, 1, false, door),
-         false,
-         "loop"},
-        {"key opens the door",
-         {"#......#", "#=====E#", "########"},
-         standardGroups(1, 1, false, key + door),
-         true,
-         ""},
-        {"warp to the other end",
-         {"#......#....#", "#===...#.=E.#", "#############"},
-         standardGroups(1, 1, false, warps),
-         true,
-         ""},
-        {"road that holds her facing right",
-         {"#........#", "#==<====E#", "#........#", "#========#", "##########"},
-         standardGroups(1, 1),
-         true,
-         ""},
-        {"road that gives way facing right",
-         {"#........#", "#==>====E#", "#........#", "#========#", "##########"},
-         standardGroups(1, 1),
-         false,
-         "loop"},
-        {"a waterfall makes her fall",
-         {"#..|....#", "#=======#", "#.......#", "#=====E=#", "#########"},
-         standardGroups(1, 1),
-         true,
-         ""},
-        {"plain water does not",
-         {"#..~....#", "#=======#", "#.......#", "#=====E=#", "#########"},
-         standardGroups(1, 1),
-         false,
-         "loop"},
-        {"a walkway carries her over a gap",
-         {"#.........#", "#===....=E#"},
-         standardGroups(1, 1, false, belt),
-         true,
-         ""},
-        {"without it she falls", {"#.........#", "#===....=E#"}, standardGroups(1, 1), false, "falls off"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        WalkResult r = walk(tmx(c.grid, c.groups));
-        EXPECT_EQ(r.reachedExit, c.reaches) << r.problem;
-        if (!c.reaches) {
-            EXPECT_NE(r.problem.find(c.problem), std::string::npos) << r.problem;
-        }
-    }
-}
-
-TEST(WalkSimulator, CountsTimeUnderWaterAndKeepsToItsBudget) {
-    // Under water she walks at half speed: 32 columns of water take about 32 * 32 / 4.5 frames.
-    std::string water(34, '~');
-    water[0] = '#';
-    water[33] = '#';
-    WalkResult r =
-        walk(tmx({water, "#" + std::string(31, '=') + "E#", std::string(34, '#')}, standardGroups(1, 1)));
-    ASSERT_TRUE(r.reachedExit) << r.problem;
-    EXPECT_GT(r.longestUnderwater, 200);
-
-    std::string longRoad = "#" + std::string(400, '=') + "E#";
-    TmxMap map;
-    ASSERT_TRUE(map.loadFromText(tmx({longRoad, std::string(longRoad.size(), '#')}, standardGroups(1, 0))));
-    WalkResult slow = WalkSimulator(100).run(map);
-    EXPECT_FALSE(slow.reachedExit);
-    EXPECT_NE(slow.problem.find("within 100 frames"), std::string::npos);
-}
 
 TEST(MapValidator, ReportsEachBrokenRule) {
     TempRoot root;
@@ -496,4 +388,54 @@ TEST(AssetIndex, FindsFilesOnceAndReadsSheets) {
     ASSERT_NE(assets.frame("sheet", "in.png"), nullptr);
     EXPECT_EQ(assets.frame("sheet", "in.png")->width, 8);
     EXPECT_TRUE(mentions(findings, "frame out.png reaches outside the sheet picture")) << allLines(findings);
+}
+
+namespace {
+
+/// A corridor of 30 x 12 tiles: road on row 9 between two walls, the heroine on it in column 3
+/// facing right, an exit tile in column `exitColumn` of her row (none when negative).
+void writeCorridor(const fs::path& file, int exitColumn) {
+    constexpr int kColumns = 30;
+    StageMapFixture map(kColumns, 12);
+    std::vector<std::string> exit(10, "");
+    if (exitColumn >= 0) {
+        exit[9] = std::string(static_cast<size_t>(exitColumn), '.') + "#";
+    }
+    map.layer("Road", {"", "", "", "", "", "", "", "", "", std::string(kColumns, '#')})
+        .layer("Collision", std::vector<std::string>(12, "#" + std::string(kColumns - 2, '.') + "#"))
+        .layer("Foreground", {})
+        .layer("Steps", {})
+        .layer("Exit", exit)
+        .player(3 * 32 + 16, 9 * 32 + 16)
+        .requiredGroups();
+    map.write(file);
+}
+
+} // namespace
+
+TEST(ContentWalk, EachStageIsPlayedByTheGameAndOneSheCannotFinishIsAFinding) {
+    // The built pack with its stage maps replaced by two corridors: one with an exit, one without.
+    TempRoot root;
+    fs::copy(FENNARU_TEST_ASSET_DIR, root.path(), fs::copy_options::recursive);
+    std::vector<fs::path> maps;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root.path() / "MapChip")) {
+        if (entry.path().extension() == ".tmx") {
+            maps.push_back(entry.path());
+        }
+    }
+    for (const fs::path& map : maps) {
+        fs::remove(map);
+    }
+    writeCorridor(root.path() / "MapChip/Stage1/stage1_1.tmx", 20);
+    writeCorridor(root.path() / "MapChip/Stage1/stage1_2.tmx", -1);
+
+    std::vector<std::string> notes;
+    Findings findings = ContentChecker().run(root.path(), {"walk"}, &notes);
+    ASSERT_EQ(findings.size(), 1u) << allLines(findings);
+    EXPECT_TRUE(mentions(findings, "stage1_2.tmx")) << allLines(findings);
+    EXPECT_TRUE(mentions(findings, "the exit is not reached: play state 0")) << allLines(findings);
+    EXPECT_NE(
+        std::find_if(notes.begin(), notes.end(),
+                     [](const std::string& n) { return n.rfind("stage1_1.tmx: exit reached", 0) == 0; }),
+        notes.end());
 }

@@ -4,13 +4,15 @@
 #include "FontCoverage.h"
 #include "MapValidator.h"
 #include "NameChecker.h"
+#include "PlaythroughGame.h"
 #include "SeedData.h"
 #include "SheetSanity.h"
 #include "StageCatalog.h"
+#include "StagePlaythrough.h"
 #include "StringTable.h"
 #include "StringTableChecker.h"
-#include "WalkSimulator.h"
 
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -23,10 +25,51 @@ namespace {
 // stretches must at least not drown her without skills.
 constexpr int kAirFrames = 660;
 constexpr int kEarlyWaterFrames = 480;
+/// Any seed plays to the exit; this one is the whole-stage tests' own.
+constexpr uint32_t kWalkSeed = 7;
 
 int waterLimit(const StageMap& stage) {
     bool beforeWaterSkill = stage.dungeon == 1 || (stage.dungeon == 2 && stage.stage == 1);
     return beforeWaterSkill ? kEarlyWaterFrames : kAirFrames;
+}
+
+/// Plays every stage map with the game's own play loop, on a fresh save at the balance preset of its
+/// dungeon, and reports each one she does not finish or where she stays too long under water.
+void checkWalks(const std::filesystem::path& root, const StageCatalog& stages, Findings& findings,
+                std::vector<std::string>* notes) {
+    if (!StagePlaythrough::hasBalancePresets()) {
+        if (notes != nullptr) {
+            notes->push_back("walk: not played (this build has no balance presets; the ci build has them)");
+        }
+        return;
+    }
+    PlaythroughGame game(root, "contentcheck");
+    if (!game.isLaunched()) {
+        findings.add("walk", root.string(), "the game does not launch on this pack");
+        return;
+    }
+    StagePlaythrough player(game.driver());
+    for (const StageMap& stage : stages.maps()) {
+        if (stage.viewer) {
+            continue; // viewers show the map; nobody walks them
+        }
+        StagePlaythrough::Stage played{stage.world == 0 ? 1 : stage.world, stage.dungeon, stage.stage};
+        StagePlaythrough::Outcome r = player.play(played, kWalkSeed);
+        if (!r.reachedExit) {
+            findings.add("walk", stage.fileName, "the exit is not reached: " + r.lastState);
+            continue;
+        }
+        if (r.longestUnderwater > waterLimit(stage)) {
+            findings.add("walk", stage.fileName,
+                         "she stays under water for " + std::to_string(r.longestUnderwater) +
+                             " frames on her way; this stage allows " + std::to_string(waterLimit(stage)) +
+                             " (the air lasts " + std::to_string(kAirFrames) + ")");
+        }
+        if (notes != nullptr) {
+            notes->push_back(stage.fileName + ": exit reached after " + std::to_string(r.playFrames) +
+                             " frames of play, longest under water " + std::to_string(r.longestUnderwater));
+        }
+    }
 }
 
 std::string readFile(const std::filesystem::path& path) {
@@ -90,32 +133,7 @@ Findings ContentChecker::run(const std::filesystem::path& root, const std::set<s
         }
     }
     if (wanted("walk")) {
-        WalkSimulator walker;
-        for (const StageMap& stage : stages.maps()) {
-            if (stage.viewer) {
-                continue; // viewers show the map; nobody walks them
-            }
-            WalkResult r = walker.run(*stage.map);
-            if (!r.reachedExit) {
-                findings.add("walk", stage.fileName, r.problem);
-                continue;
-            }
-            if (r.longestUnderwater > waterLimit(stage)) {
-                findings.add("walk", stage.fileName,
-                             "she stays under water for " + std::to_string(r.longestUnderwater) +
-                                 " frames on her way; this stage allows " +
-                                 std::to_string(waterLimit(stage)) + " (the air lasts " +
-                                 std::to_string(kAirFrames) + ")");
-            }
-            if (notes != nullptr) {
-                notes->push_back(
-                    stage.fileName + ": Exit reached after " + std::to_string(r.frames) + " frames; " +
-                    std::to_string(r.turns) + " turns, " + std::to_string(r.stepsClimbed) + " steps, " +
-                    std::to_string(r.keysTaken) + " keys, " + std::to_string(r.doorsOpened) + " doors, " +
-                    std::to_string(r.warpsTaken) + " warps, " + std::to_string(r.walkwayFrames) +
-                    " walkway frames, longest under water " + std::to_string(r.longestUnderwater));
-            }
-        }
+        checkWalks(root, stages, findings, notes);
     }
     if (wanted("strings")) {
         StringTableChecker().check(root, findings);

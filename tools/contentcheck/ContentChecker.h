@@ -10,8 +10,9 @@
 namespace contentcheck {
 
 /// Runs the checks of the asset pack, section by section: "names" (every name resolves, frames in
-/// their sheets), "maps" (the stage-map rules), "walk" (each stage's Exit is reached by walking
-/// alone), "strings" (the two string tables), "fonts" (glyph coverage), "sheets" (sizes).
+/// their sheets), "maps" (the stage-map rules), "walk" (the game's play loop takes the heroine
+/// to each stage's exit on her own), "strings" (the two string tables), "fonts" (glyph coverage), "sheets"
+/// (sizes).
 class ContentChecker {
 public:
     static const std::vector<std::string>& sections();

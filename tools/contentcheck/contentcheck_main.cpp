@@ -1,7 +1,5 @@
 // contentcheck: checks the built asset pack; one line per finding, exit status 1 on any finding.
 #include "ContentChecker.h"
-#include "TmxMap.h"
-#include "WalkSimulator.h"
 
 #include <algorithm>
 #include <iostream>
@@ -13,7 +11,6 @@ namespace {
 
 int usage() {
     std::cerr << "usage: contentcheck --assets DIR [--only SECTION]... [--verbose]\n"
-                 "       contentcheck --trace MAP.tmx   (prints the simulated walk frame by frame)\n"
                  "sections: names maps walk strings fonts sheets\n";
     return 2;
 }
@@ -21,7 +18,7 @@ int usage() {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string assets, trace;
+    std::string assets;
     std::set<std::string> only;
     bool verbose = false;
     for (int i = 1; i < argc; ++i) {
@@ -30,28 +27,11 @@ int main(int argc, char** argv) {
             assets = argv[++i];
         } else if (arg == "--only" && i + 1 < argc) {
             only.insert(argv[++i]);
-        } else if (arg == "--trace" && i + 1 < argc) {
-            trace = argv[++i];
         } else if (arg == "--verbose") {
             verbose = true;
         } else {
             return usage();
         }
-    }
-    if (!trace.empty()) {
-        contentcheck::TmxMap map;
-        if (!map.load(trace)) {
-            std::cerr << trace << ": " << (map.errors().empty() ? "unreadable" : map.errors().front())
-                      << "\n";
-            return 1;
-        }
-        std::vector<std::string> lines;
-        contentcheck::WalkResult r = contentcheck::WalkSimulator().run(map, &lines);
-        for (const std::string& l : lines) {
-            std::cout << l << "\n";
-        }
-        std::cout << (r.reachedExit ? "Exit reached" : r.problem) << " after " << r.frames << " frames\n";
-        return r.reachedExit ? 0 : 1;
     }
     if (assets.empty()) {
         return usage();

@@ -2,6 +2,7 @@
 
 #include "engine/core/StringFormat.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
