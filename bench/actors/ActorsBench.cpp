@@ -39,17 +39,20 @@
 #include "game/stage/actors/TrapObject.h"
 #include "game/stage/actors/TutorialObject.h"
 #include "game/stage/actors/WarpObject.h"
+#include "support/GameBench.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
+
+using gamebench::median;
+using gamebench::report;
 
 using Clock = std::chrono::steady_clock;
 using engine::RefPtr;
@@ -71,27 +74,12 @@ double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-double median(std::vector<double> samples) {
-    std::nth_element(samples.begin(), samples.begin() + long(samples.size() / 2), samples.end());
-    return samples[samples.size() / 2];
-}
-
-void report(const char* what, double value, const char* unit, double target, const char* note = "") {
-    std::printf("%-58s %9.3f %-3s (target <= %g %s) %s%s\n", what, value, unit, target, unit,
-                value <= target ? "ok" : "MISSED", note);
-}
-
-/// The game's files, read from the build's asset pack, with a fresh save in a temporary folder.
+/// The game's search paths over the scratch save's asset root, its catalogue and lottery tables.
 void prepareFiles(GameApplication& app) {
-    const std::string folder = (std::filesystem::temp_directory_path() / "fennaru-bench-actors").string();
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setAssetRoot(FENNARU_BENCH_ASSET_DIR);
     for (const char* search : kAssetFolders) {
         files->addSearchPath(search);
     }
-    files->setWritablePath(folder);
     SqlHelper::getInstance();
     app.buildLotteryTables();
     RandomSource::seed(7);
@@ -330,8 +318,8 @@ void stageOnTheNullRenderer(GameApplication& app) {
         passes.push_back(msSince(passStart));
     }
     double total = msSince(start) / 1000.0;
-    report("actors' calls of one stage frame (median)", median(actorShare), "ms", 0.2);
-    report("7,200 stage frames on the null renderer", total, "s", 1.2,
+    report("actors' calls of one stage frame (median)", median(actorShare), 0.2, "ms");
+    report("7,200 stage frames on the null renderer", total, 1.2, "s",
            ("  (" + std::to_string(int(120.0 / total)) + "x real time)").c_str());
     std::printf("  (the engine's pass around them, drawing through the null renderer: %.3f ms median)\n",
                 median(passes));
@@ -358,7 +346,7 @@ void stageOnTheSoftwareRenderer(GameApplication& app) {
         director->drawScene();
         frames.push_back(msSince(frameStart));
     }
-    report("whole stage frame, software renderer 640 x 1136 (median)", median(frames), "ms", 4.0);
+    report("whole stage frame, software renderer 640 x 1136 (median)", median(frames), 4.0, "ms");
     stage.tearDown();
     platform.reset();
 }
@@ -416,8 +404,8 @@ void creationAndNumbers(GameApplication& app) {
         map->removeFromParent();
         director->mainLoopPass(engine::Director::kFrameSeconds);
     }
-    report("actors of a large stage, one connection per read (median)", median(open), "ms", 100.0);
-    report("the same inside one connection scope (median)", median(scoped), "ms", 100.0,
+    report("actors of a large stage, one connection per read (median)", median(open), 100.0, "ms");
+    report("the same inside one connection scope (median)", median(scoped), 100.0, "ms",
            "  (the stage building holds one)");
 
     std::vector<double> numbers;
@@ -431,13 +419,17 @@ void creationAndNumbers(GameApplication& app) {
         director->mainLoopPass(engine::Director::kFrameSeconds);
     }
     numbers.erase(numbers.begin(), numbers.begin() + 10); // the font size's first use
-    report("one floating number, font size used before (median)", median(numbers), "ms", 0.3);
+    report("one floating number, font size used before (median)", median(numbers), 0.3, "ms");
     engine::Director::destroyInstance();
 }
 
 } // namespace
 
 int main() {
+    const gamebench::ScratchSave save("fennaru-bench-actors");
+    if (!save.ready()) {
+        return 1;
+    }
     GameApplication app;
     stageOnTheNullRenderer(app);
     engine::SpriteFrameCache::destroyInstance();

@@ -11,8 +11,8 @@
 //
 //   bench_collection [--software]
 
+#include "engine/core/Clock.h"
 #include "engine/core/Platform.h"
-#include "flow/ScreenBenchSupport.h"
 #include "game/app/TZButton.h"
 #include "game/data/ArtsController.h"
 #include "game/data/InventoryArtsController.h"
@@ -23,11 +23,12 @@
 #include "game/scenes/collection/ItemCollectionViewLayer.h"
 #include "game/scenes/collection/ItemDetailPopupLayer.h"
 #include "game/scenes/collection/SmithPopupLayer.h"
+#include "support/GameBench.h"
 
-using screenbench::Figures;
-using screenbench::measure;
-using screenbench::note;
-using screenbench::report;
+using gamebench::Figures;
+using gamebench::measure;
+using gamebench::note;
+using gamebench::report;
 
 namespace {
 
@@ -42,8 +43,10 @@ engine::Scene* monsterGrid() {
 } // namespace
 
 int main(int argc, char** argv) {
-    screenbench::Bench bench;
-    if (!bench.start(screenbench::Bench::softwareAsked(argc, argv))) {
+    gamebench::ScratchSave save("fennaru-bench-collection");
+    engine::Clock::getInstance()->setStartUnixSeconds(1800000000);
+    gamebench::HeadlessGame bench;
+    if (!save.ready() || !bench.start(gamebench::HeadlessGame::softwareAsked(argc, argv))) {
         return 1;
     }
     const int runs = 30;
@@ -60,7 +63,7 @@ int main(int argc, char** argv) {
 
     std::printf("collection screens, headless (%s), 640 x 1136, full content pack\n",
                 bench.renderer().driverName().c_str());
-    const double monstersFirst = screenbench::millisecondsOf([&] { bench.showAndDraw(monsterGrid()); });
+    const double monstersFirst = gamebench::millisecondsOf([&] { bench.showAndDraw(monsterGrid()); });
     const Figures monsters = measure(runs, [&] { bench.showAndDraw(monsterGrid()); });
     const Figures weapons = measure(runs, [&] { bench.showAndDraw(weaponGrid(25)); });
     auto* grid = dynamic_cast<ItemCollectionViewLayer*>(bench.screen());
@@ -75,10 +78,9 @@ int main(int argc, char** argv) {
     bench.passAndDraw();
     std::vector<double> showMs;
     const Figures detailAgain = measure(runs, [&] {
-        showMs.push_back(screenbench::millisecondsOf(showDetail));
+        showMs.push_back(gamebench::millisecondsOf(showDetail));
         bench.passAndDraw();
     });
-    std::sort(showMs.begin(), showMs.end());
     for (int pass = 0; pass < 10; ++pass) {
         bench.passAndDraw(); // the opening ends
     }
@@ -93,9 +95,8 @@ int main(int argc, char** argv) {
     std::vector<double> stepMs;
     measure(runs, [&] {
         showForgeAtLevelOne();
-        stepMs.push_back(screenbench::millisecondsOf([&] { forge->forgeStep(); }));
+        stepMs.push_back(gamebench::millisecondsOf([&] { forge->forgeStep(); }));
     });
-    std::sort(stepMs.begin(), stepMs.end());
     int gold = 99999999;
     const Figures twoWrites = measure(runs, [&] {
         UserDataController::updateMoney(--gold);
@@ -110,38 +111,35 @@ int main(int argc, char** argv) {
     std::vector<double> dragMs;
     for (int k = 0; k < 300; ++k) {
         y += (k / 50) % 2 == 0 ? 3.0f : -3.0f;
-        dragMs.push_back(screenbench::millisecondsOf([&] {
+        dragMs.push_back(gamebench::millisecondsOf([&] {
             bench.director().touchesMoved({engine::TouchPoint{1, {start.x, y}}});
         }));
     }
     bench.director().touchesEnded({engine::TouchPoint{1, {start.x, y}}});
-    std::sort(dragMs.begin(), dragMs.end());
 
     std::vector<double> talksBuildMs;
     const Figures talks = measure(runs, [&] {
         engine::Scene* scene = nullptr;
         talksBuildMs.push_back(
-            screenbench::millisecondsOf([&] { scene = BoardCollectionViewLayer::createScene(); }));
+            gamebench::millisecondsOf([&] { scene = BoardCollectionViewLayer::createScene(); }));
         bench.showAndDraw(scene);
     });
-    std::sort(talksBuildMs.begin(), talksBuildMs.end());
 
     report("monster grid, its seven sheets loaded the first time", monstersFirst, 250.0);
     report("monster grid, sheets cached (median)", monsters.median, 120.0);
     std::printf("  weapon grid: %zu cells, each with a compare badge\n", cells);
     report("weapon grid, first visit", weapons.first, 150.0);
     report("weapon grid, warm (median)", weapons.median, 150.0);
-    report("detail popup shown again (median)", showMs[showMs.size() / 2], 10.0);
-    report("detail popup shown again (worst)", showMs.back(), 10.0);
+    report("detail popup shown again (median)", gamebench::median(showMs), 10.0);
+    report("detail popup shown again (worst)", gamebench::worst(showMs), 10.0);
     note("  with its first frame drawn (median)", detailAgain.median);
-    report("paid forge step in the detail popup (median)", stepMs[stepMs.size() / 2], 16.0);
-    report("paid forge step in the detail popup (worst)", stepMs.back(), 16.0);
+    report("paid forge step in the detail popup (median)", gamebench::median(stepMs), 16.0);
+    report("paid forge step in the detail popup (worst)", gamebench::worst(stepMs), 16.0);
     note("  of which the gold and level writes alone (median)", twoWrites.median);
-    report("drag event on the weapon grid (median)", dragMs[dragMs.size() / 2], 0.5);
-    report("drag event on the weapon grid (worst)", dragMs.back(), 0.5);
+    report("drag event on the weapon grid (median)", gamebench::median(dragMs), 0.5);
+    report("drag event on the weapon grid (worst)", gamebench::worst(dragMs), 0.5);
     report("talks list, every talk seen, first visit", talks.first, 40.0);
     report("talks list, every talk seen, warm (median)", talks.median, 40.0);
-    note("  of which the build alone, before its first frame (median)",
-         talksBuildMs[talksBuildMs.size() / 2]);
+    note("  of which the build alone, before its first frame (median)", gamebench::median(talksBuildMs));
     return 0;
 }

@@ -8,8 +8,8 @@
 //
 //   bench_flow [--software]
 
+#include "engine/core/Clock.h"
 #include "engine/core/KeyValueStore.h"
-#include "flow/ScreenBenchSupport.h"
 #include "game/data/InventoryArtsController.h"
 #include "game/data/StageClearController.h"
 #include "game/data/TalkManageController.h"
@@ -21,15 +21,18 @@
 #include "game/scenes/flow/TitleScene.h"
 #include "game/scenes/flow/WorldChangePopupLayer.h"
 #include "game/stage/actors/PlayerObject.h"
+#include "support/GameBench.h"
 
-using screenbench::Figures;
-using screenbench::measure;
-using screenbench::note;
-using screenbench::report;
+using gamebench::Figures;
+using gamebench::measure;
+using gamebench::note;
+using gamebench::report;
 
 int main(int argc, char** argv) {
-    screenbench::Bench bench;
-    if (!bench.start(screenbench::Bench::softwareAsked(argc, argv))) {
+    gamebench::ScratchSave save("fennaru-bench-flow");
+    engine::Clock::getInstance()->setStartUnixSeconds(1800000000);
+    gamebench::HeadlessGame bench;
+    if (!save.ready() || !bench.start(gamebench::HeadlessGame::softwareAsked(argc, argv))) {
         return 1;
     }
     engine::Director* director = &bench.director();
@@ -87,7 +90,7 @@ int main(int argc, char** argv) {
     const Figures feedback = measure(runs, [&] {
         UserDataController::updateMoney(10000 - level);
         const int nextLevel = 1 + level++ % 9;
-        feedbackMs.push_back(screenbench::millisecondsOf(
+        feedbackMs.push_back(gamebench::millisecondsOf(
             [&] { prepareScreen->backscreenFeedback(SmithType::Arts, nextLevel); }));
     });
     const int worn = prepareScreen->getPlayerObject()->getArtsId();
@@ -114,9 +117,8 @@ int main(int argc, char** argv) {
     report("selection idle frame with draw (worst)", idle.worst, 2.0);
     report("preparation screen, first visit", prepare.first, 40.0);
     report("preparation screen, warm (median)", prepare.median, 40.0);
-    std::sort(feedbackMs.begin(), feedbackMs.end());
-    report("forge feedback (median)", feedbackMs[feedbackMs.size() / 2], 5.0);
-    report("forge feedback (worst)", feedbackMs.back(), 5.0);
+    report("forge feedback (median)", gamebench::median(feedbackMs), 5.0);
+    report("forge feedback (worst)", gamebench::worst(feedbackMs), 5.0);
     note("  of which the level's committed write alone (median)", levelWrite.median);
     note("forge feedback, the gold write before it included (median)", feedback.median);
     report("result screen, 40 rows, first visit", result.first, 50.0);

@@ -11,26 +11,17 @@
 #include "game/app/RandomSource.h"
 #include "game/data/SqlHelper.h"
 #include "game/stage/actors/PlayerObject.h"
+#include "support/BenchFigures.h"
 
-#include <chrono>
 #include <cstdio>
 #include <functional>
 
-using Clock = std::chrono::steady_clock;
-
 namespace {
 
-double microsecondsPerCall(int calls, const std::function<void(int)>& body) {
-    auto start = Clock::now();
-    for (int i = 0; i < calls; ++i) {
-        body(i);
-    }
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / calls;
-}
+using gamebench::report;
 
-void report(const char* what, double value, const char* unit, double target) {
-    std::printf("%-52s %10.3f %s  (target <= %g %s) %s\n", what, value, unit, target, unit,
-                value <= target ? "ok" : "OVER");
+double microsecondsPerCall(int calls, const std::function<void(int)>& body) {
+    return 1000.0 * gamebench::millisecondsPerCall(calls, body);
 }
 
 PlayerObject* makeHeroine(engine::Node* map) {
@@ -71,12 +62,12 @@ int main() {
             heroine->dustOn();
         }
     });
-    report("walking frame (step, run, dust every 6th)", walk, "us", 5.0);
+    report("walking frame (step, run, dust every 6th)", walk, 5.0, "us");
 
     // A fighting frame: her attack frame with the weapon's swing.
     heroine->startAttackAction(heroine->getPositionX() + 50.0f);
     double fight = microsecondsPerCall(200000, [&](int) { heroine->attackAnimation(); });
-    report("fighting frame (attackAnimation with the swing)", fight, "us", 5.0);
+    report("fighting frame (attackAnimation with the swing)", fight, 5.0, "us");
 
     // A blow with its floating number, once the font size has been used.
     RandomSource::setSource([]() { return 0u; });
@@ -88,7 +79,7 @@ int main() {
             driver.step(61); // the numbers fly off
         }
     });
-    report("blow taken with its floating number", blow / 1000.0, "ms", 0.3);
+    report("blow taken with its floating number", blow / 1000.0, 0.3, "ms");
 
     double letters = microsecondsPerCall(100, [&](int i) {
         heroine->startLevelUp();
@@ -96,16 +87,16 @@ int main() {
             driver.step(130); // the letters leave
         }
     });
-    report("the four level-up letters", letters / 1000.0, "ms", 1.0);
+    report("the four level-up letters", letters / 1000.0, 1.0, "ms");
 
     double setup = microsecondsPerCall(100, [&](int) {
         PlayerObject* another = makeHeroine(map);
         another->removeFromParent();
     });
-    report("setup with her sheet cached (rows and pictures)", setup / 1000.0, "ms", 3.0);
+    report("setup with her sheet cached (rows and pictures)", setup / 1000.0, 3.0, "ms");
 
     double pets = microsecondsPerCall(20000, [&](int) { heroine->setSheepAction(0.0f, 0.0f, 0.0f); });
-    report("setSheepAction (its dust sheet already loaded)", pets, "us", 5.0);
+    report("setSheepAction (its dust sheet already loaded)", pets, 5.0, "us");
     RandomSource::setSource({});
     return 0;
 }

@@ -5,45 +5,18 @@
 //
 //   retired_bench
 
-#include "engine/core/FileUtils.h"
-#include "engine/core/KeyValueStore.h"
 #include "engine/core/Scene.h"
 #include "engine/testing/TestDriver.h"
 #include "engine/ui/Button.h"
 #include "game/app/GameApplication.h"
-#include "game/host/HostServices.h"
 #include "game/scenes/retired/DebugPopupLayer.h"
 #include "game/scenes/retired/StageUnlockPopupLayer.h"
-
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <functional>
-#include <memory>
-#include <unistd.h>
-#include <vector>
-
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+#include "support/GameBench.h"
 
 namespace {
 
-double medianMs(int runs, const std::function<void()>& work) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = Clock::now();
-        work();
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-void report(const char* what, double value, double target) {
-    std::printf("%-58s %9.2f ms  (target <= %g ms) %s\n", what, value, target,
-                value <= target ? "ok" : "OVER");
-}
+using gamebench::medianMs;
+using gamebench::report;
 
 void benchUnlockAllItems(engine::TestDriver& driver) {
     DebugPopupLayer* menu = DebugPopupLayer::create();
@@ -71,19 +44,14 @@ void benchGameClearPreset(engine::TestDriver& driver) {
 } // namespace
 
 int main() {
-    const fs::path folder = fs::temp_directory_path() / ("retired_bench_" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setAssetRoot(FENNARU_BENCH_ASSET_DIR);
-    files->setWritablePath(folder.string());
-    engine::KeyValueStore::getInstance()->setFilePath((folder / engine::KeyValueStore::kFileName).string());
-    HostServices::setInstance(std::make_unique<HostServices>(DeploymentSettings{}, nullptr));
+    const gamebench::ScratchSave save("retired_bench");
+    if (!save.ready()) {
+        return 1;
+    }
     {
         engine::TestDriver driver;
         GameApplication app;
-        app.setLanguageCode("ja");
-        if (!app.launch()) {
-            std::fprintf(stderr, "the game did not launch\n");
+        if (!gamebench::launchInJapanese(app)) {
             return 1;
         }
         driver.step();
@@ -91,7 +59,5 @@ int main() {
         benchUnlockAllItems(driver);
         benchGameClearPreset(driver);
     }
-    HostServices::destroyInstance();
-    fs::remove_all(folder);
     return 0;
 }

@@ -8,26 +8,19 @@
 //
 //   shop_bench
 
-#include "engine/core/FileUtils.h"
-#include "engine/core/KeyValueStore.h"
 #include "engine/core/Scene.h"
 #include "engine/testing/TestDriver.h"
 #include "game/app/GameApplication.h"
 #include "game/data/StageClearController.h"
 #include "game/data/TalkManageController.h"
 #include "game/data/UserDataController.h"
-#include "game/host/HostServices.h"
 #include "game/scenes/shop/GachaAnimeScene.h"
 #include "game/scenes/shop/GachaResultScene.h"
 #include "game/scenes/shop/GachaScene.h"
 #include "game/scenes/shop/PurchasePopupLayer.h"
+#include "support/GameBench.h"
 
 #include <benchmark/benchmark.h>
-#include <filesystem>
-#include <memory>
-#include <unistd.h>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -99,20 +92,16 @@ BENCHMARK(BM_ShopPurchase)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    const fs::path folder = fs::temp_directory_path() / ("shop_bench_" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setAssetRoot(FENNARU_BENCH_ASSET_DIR);
-    files->setWritablePath(folder.string());
-    engine::KeyValueStore::getInstance()->setFilePath((folder / engine::KeyValueStore::kFileName).string());
-    HostServices::setInstance(std::make_unique<HostServices>(DeploymentSettings{}, nullptr));
+    const gamebench::ScratchSave save("shop_bench");
+    if (!save.ready()) {
+        return 1;
+    }
     int status = 0;
     {
         engine::TestDriver testDriver;
         gDriver = &testDriver;
         GameApplication app;
-        app.setLanguageCode("ja");
-        if (app.launch()) {
+        if (gamebench::launchInJapanese(app)) {
             testDriver.step();
             prepareSave();
             benchmark::RunSpecifiedBenchmarks();
@@ -122,7 +111,5 @@ int main(int argc, char** argv) {
         gDriver = nullptr;
     }
     benchmark::Shutdown();
-    HostServices::destroyInstance();
-    fs::remove_all(folder);
     return status;
 }

@@ -10,44 +10,38 @@
 //
 //   map_view_bench
 
-#include "SideBenchSupport.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Scene.h"
-#include "engine/render/HeadlessPlatform.h"
-#include "engine/render/SdlRenderer.h"
 #include "engine/testing/TestDriver.h"
 #include "engine/tilemap/TileMapNode.h"
 #include "engine/ui/Slider.h"
 #include "game/app/GameApplication.h"
 #include "game/app/TZScrollView.h"
 #include "game/data/UserDataController.h"
-#include "game/host/HostServices.h"
 #include "game/scenes/side/EventCheckManager.h"
 #include "game/scenes/side/MapViewerScreen.h"
 #include "game/scenes/side/SettingLayer.h"
 #include "game/scenes/side/TextEditPopupLayer.h"
+#include "support/GameBench.h"
 
-#include <SDL.h>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <regex>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using side_bench::medianMs;
-using side_bench::millisecondsOf;
-using side_bench::report;
+using gamebench::medianMs;
+using gamebench::millisecondsOf;
+using gamebench::report;
 
 /// The stage whose map file is the largest of the pack (dungeon 3 through its viewer variant).
 struct LargestMap {
@@ -187,7 +181,7 @@ void benchDragAndPinch(engine::TestDriver& driver) {
     report("drag: one move event and its pass, paused, all actors in", drag, 0.5);
     const engine::Vec2 moved = view->getContentOffset() - before;
     std::printf("  the drag moved the map by (%.0f, %.0f) points\n", moved.x, moved.y);
-    std::printf("%-62s %9.4f ms\n", "  of which a pass without input", medianMs(600, [&] { driver.step(); }));
+    gamebench::note("  of which a pass without input", medianMs(600, [&] { driver.step(); }));
 
     float spread = 100;
     driver.touchesDown({{0, centre - engine::Vec2(spread, 0)}, {1, centre + engine::Vec2(spread, 0)}});
@@ -253,41 +247,43 @@ void benchCodeReply(engine::TestDriver& driver) {
             popup->callbackHotenCheck(amount);
         }));
     }
-    std::sort(times.begin(), times.end());
-    const double reply = times[times.size() / 2];
+    const double reply = gamebench::median(times);
     report("code reply: parse, gold read and write, popup removal", reply, 2.0);
-    std::printf("%-62s %9.4f ms\n", "  of which the gold's read, add and store alone",
-                medianMs(200, [] { UserDataController::addMoney(1); }));
+    gamebench::note("  of which the gold's read, add and store alone",
+                    medianMs(200, [] { UserDataController::addMoney(1); }));
     std::printf("  gold after the replies: %d\n", UserDataController::getMoney());
 }
 
 /// The built view drawn every frame on the headless renderer (the runner's path).
 void benchFrames(const LargestMap& map) {
-    side_bench::onHeadlessGame(
-        "drawn frames are",
-        [&map](engine::Director& director, engine::SdlRenderer& renderer, GameApplication& app) {
-            makeCurrent(app, map);
-            director.replaceScene(MapViewerScreen::createScene());
-            for (int i = 0; i < 10; ++i) {
-                director.mainLoopPass(engine::Director::kFrameSeconds);
-            }
-            MapViewerScreen* screen = nullptr;
-            for (engine::Node* child : director.getRunningScene()->getChildren()) {
-                screen = screen ? screen : dynamic_cast<MapViewerScreen*>(child);
-            }
-            auto frame = [&] { side_bench::passAndDraw(director, renderer); };
-            report("one drawn frame of the map view at the opening zoom", medianMs(300, frame), 4.0);
-            if (screen && screen->getScrollView()) {
-                screen->getScrollView()->setZoomScale(0.25f);
-                report("one drawn frame at the minimum zoom 0.25 (whole map)", medianMs(300, frame), 16.0);
-            }
-        });
+    gamebench::onHeadlessGame("drawn frames are", [&map](gamebench::HeadlessGame& game) {
+        engine::Director& director = game.director();
+        makeCurrent(game.app(), map);
+        director.replaceScene(MapViewerScreen::createScene());
+        for (int i = 0; i < 10; ++i) {
+            director.mainLoopPass(engine::Director::kFrameSeconds);
+        }
+        MapViewerScreen* screen = nullptr;
+        for (engine::Node* child : director.getRunningScene()->getChildren()) {
+            screen = screen ? screen : dynamic_cast<MapViewerScreen*>(child);
+        }
+        auto frame = [&] { game.passAndDraw(); };
+        report("one drawn frame of the map view at the opening zoom", medianMs(300, frame), 4.0);
+        if (screen && screen->getScrollView()) {
+            screen->getScrollView()->setZoomScale(0.25f);
+            report("one drawn frame at the minimum zoom 0.25 (whole map)", medianMs(300, frame), 16.0);
+        }
+    });
 }
 
 } // namespace
 
 int main() {
-    const fs::path folder = side_bench::setUpServices("map_view_bench");
+    const gamebench::ScratchSave save("map_view_bench");
+    if (!save.ready()) {
+        return 1;
+    }
+    const fs::path& folder = save.folder();
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const LargestMap map = findLargestMap(FENNARU_BENCH_ASSET_DIR);
     // The generated map is found before the pack's files (its name is none of theirs).
@@ -296,9 +292,7 @@ int main() {
     {
         engine::TestDriver driver;
         GameApplication app;
-        app.setLanguageCode("ja");
-        if (!app.launch()) {
-            std::fprintf(stderr, "the game did not launch\n");
+        if (!gamebench::launchInJapanese(app)) {
             return 1;
         }
         driver.step();
@@ -312,7 +306,5 @@ int main() {
         benchCodeReply(driver);
     }
     benchFrames(fixture);
-    HostServices::destroyInstance();
-    fs::remove_all(folder);
     return 0;
 }

@@ -7,18 +7,14 @@
 //
 //   side_bench
 
-#include "SideBenchSupport.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Scene.h"
-#include "engine/render/HeadlessPlatform.h"
-#include "engine/render/SdlRenderer.h"
 #include "engine/testing/TestDriver.h"
 #include "game/app/GameApplication.h"
 #include "game/app/TZButton.h"
 #include "game/data/SqlConnection.h"
 #include "game/data/StageClearController.h"
-#include "game/host/HostServices.h"
 #include "game/scenes/flow/ResultScene.h"
 #include "game/scenes/flow/TitleScene.h"
 #include "game/scenes/side/EndingScene.h"
@@ -26,24 +22,22 @@
 #include "game/scenes/side/ManualLayer.h"
 #include "game/scenes/side/MusicListScene.h"
 #include "game/scenes/side/OpeningScene.h"
+#include "support/GameBench.h"
 
-#include <SDL.h>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using side_bench::medianMs;
-using side_bench::millisecondsOf;
-using side_bench::report;
+using gamebench::medianMs;
+using gamebench::millisecondsOf;
+using gamebench::report;
 
 void finishWorld(int world) {
     for (int dungeon = 1; dungeon <= 6; ++dungeon) {
@@ -124,31 +118,30 @@ void benchMusicRoomAndManual(engine::TestDriver& driver) {
     });
     report("manual page turn (a tap on an arrow and its pass)", turn, 2.0);
     const double pass = medianMs(200, [&] { driver.step(); });
-    std::printf("%-58s %9.4f ms\n", "  of which a pass without a tap", pass);
+    gamebench::note("  of which a pass without a tap", pass);
 }
 
 /// The opening drawn every frame on the headless renderer (the runner's path).
 void benchOpeningFrames() {
-    side_bench::onHeadlessGame(
-        "the drawn opening frame is",
-        [](engine::Director& director, engine::SdlRenderer& renderer, GameApplication&) {
-            director.replaceScene(OpeningScene::createScene());
-            director.mainLoopPass(engine::Director::kFrameSeconds);
-            const double frame = medianMs(600, [&] { side_bench::passAndDraw(director, renderer); });
-            report("one drawn frame of the opening (median)", frame, 4.0);
-        });
+    gamebench::onHeadlessGame("the drawn opening frame is", [](gamebench::HeadlessGame& game) {
+        game.director().replaceScene(OpeningScene::createScene());
+        game.director().mainLoopPass(engine::Director::kFrameSeconds);
+        const double frame = medianMs(600, [&] { game.passAndDraw(); });
+        report("one drawn frame of the opening (median)", frame, 4.0);
+    });
 }
 
 } // namespace
 
 int main() {
-    const fs::path folder = side_bench::setUpServices("side_bench");
+    const gamebench::ScratchSave save("side_bench");
+    if (!save.ready()) {
+        return 1;
+    }
     {
         engine::TestDriver driver;
         GameApplication app;
-        app.setLanguageCode("ja");
-        if (!app.launch()) {
-            std::fprintf(stderr, "the game did not launch\n");
+        if (!gamebench::launchInJapanese(app)) {
             return 1;
         }
         driver.step();
@@ -165,7 +158,5 @@ int main() {
         benchCredits(driver);
     }
     benchOpeningFrames();
-    HostServices::destroyInstance();
-    fs::remove_all(folder);
     return 0;
 }

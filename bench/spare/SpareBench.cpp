@@ -13,9 +13,9 @@
 #include "engine/testing/TestDriver.h"
 #include "game/scenes/retired/AudioManager.h"
 #include "game/scenes/retired/SpriteTiled.h"
+#include "support/BenchFigures.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,9 +26,10 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-using SteadyClock = std::chrono::steady_clock;
 
 namespace {
+
+using gamebench::report;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
@@ -36,20 +37,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 double medianMsPerCall(int rounds, int calls, const std::function<void()>& work) {
     std::vector<double> times;
     for (int round = 0; round < rounds; ++round) {
-        const auto start = SteadyClock::now();
-        for (int i = 0; i < calls; ++i) {
-            work();
-        }
-        times.push_back(std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count() /
-                        calls);
+        times.push_back(gamebench::millisecondsPerCall(calls, [&](int) { work(); }));
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-void report(const char* what, double valueMs, double targetMs) {
-    std::printf("%-58s %9.5f ms  (target <= %g ms) %s\n", what, valueMs, targetMs,
-                valueMs <= targetMs ? "ok" : "OVER");
+    return gamebench::median(times);
 }
 
 /// A scratch folder with a 100 × 100 picture and an empty music file, removed at the end.

@@ -8,8 +8,6 @@
 //
 //   bench_stage_end
 
-#include "engine/core/FileUtils.h"
-#include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/testing/TestDriver.h"
 #include "engine/ui/TableView.h"
@@ -23,25 +21,16 @@
 #include "game/stage/StageScene.h"
 #include "game/stage/SystemLayer.h"
 #include "game/stage/actors/PlayerObject.h"
+#include "support/GameBench.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double millisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
+using gamebench::median;
+using gamebench::millisecondsOf;
+using gamebench::report;
 
 void markEverythingSeen() {
     SqlConnectionScope connections;
@@ -86,39 +75,32 @@ void benchHudFrame(SystemLayer& hud) {
         for (int row = 0; row < 8; ++row) {
             hud.showSkillDuration(1 + row % 2);
         }
-        Clock::time_point reload = Clock::now();
-        hud.getSkillTable()->reloadData();
-        reloads.push_back(millisecondsSince(reload));
+        reloads.push_back(millisecondsOf([&] { hud.getSkillTable()->reloadData(); }));
         // Six windows on screen (each lives 150 steps), opened in the first round.
         for (int window = 0; round == 0 && window < 6; ++window) {
             hud.showMesWindow({0}, {"icon_money.png"}, {"bench"});
         }
-        Clock::time_point start = Clock::now();
-        hud.updateSkillDuration();
-        hud.updateMesWindow();
-        frames.push_back(millisecondsSince(start));
+        frames.push_back(millisecondsOf([&] {
+            hud.updateSkillDuration();
+            hud.updateMesWindow();
+        }));
     }
-    std::printf("HUD frame (8 rows, 6 windows): median %.4f ms\n", median(frames));
-    std::printf("running-skill table reload (8 rows): median %.4f ms\n", median(reloads));
+    report("HUD frame (8 rows, 6 windows): median", median(frames), 0.05);
+    report("running-skill table reload (8 rows): median", median(reloads), 1.0);
 }
 
 } // namespace
 
 int main() {
     engine::Log::setMinimumLevel(engine::LogLevel::Error);
-    std::filesystem::path scratch = std::filesystem::temp_directory_path() / "fennaru-bench-stage-end";
-    std::filesystem::remove_all(scratch);
-    std::filesystem::create_directories(scratch);
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setAssetRoot(FENNARU_BENCH_ASSET_DIR);
-    files->setWritablePath(scratch.string());
-    engine::KeyValueStore::getInstance()->setFilePath((scratch / engine::KeyValueStore::kFileName).string());
+    const gamebench::ScratchSave save("fennaru-bench-stage-end");
+    if (!save.ready()) {
+        return 1;
+    }
 
     engine::TestDriver driver;
     GameApplication app;
-    app.setLanguageCode("ja");
-    if (!app.launch()) {
-        std::fprintf(stderr, "the game did not launch\n");
+    if (!gamebench::launchInJapanese(app)) {
         return 1;
     }
     markEverythingSeen();
@@ -137,15 +119,13 @@ int main() {
 
     double goalPass = -1.0;
     for (int frame = 0; frame < 6000 && stage->getPlayState() == StageScene::kStatePlaying; ++frame) {
-        Clock::time_point start = Clock::now();
-        driver.step();
-        double took = millisecondsSince(start);
+        const double took = millisecondsOf([&] { driver.step(); });
         if (stage->getPlayState() == StageScene::kStateGoal) {
             goalPass = took;
         }
     }
     if (goalPass >= 0) {
-        std::printf("goal pass of 1-1-1 (every write of the run): %.3f ms\n", goalPass);
+        report("goal pass of 1-1-1 (every write of the run)", goalPass, 100.0);
     } else {
         std::printf("goal pass of 1-1-1: the heroine did not reach the exit\n");
     }
@@ -159,14 +139,10 @@ int main() {
     GameOverLayer* layer = driver.findByType<GameOverLayer>();
     double menuPass = -1.0;
     for (int frame = 0; frame < 120 && layer && !layer->getRetryButton(); ++frame) {
-        Clock::time_point start = Clock::now();
-        driver.step();
-        menuPass = millisecondsSince(start);
+        menuPass = millisecondsOf([&] { driver.step(); });
     }
-    std::printf("the pass that builds the game-over menu: %.3f ms\n", menuPass);
-    Clock::time_point start = Clock::now();
-    layer->GameOverContinue();
-    std::printf("continue (leaving the game-over layer) up to the new countdown: %.3f ms\n",
-                millisecondsSince(start));
+    report("the pass that builds the game-over menu", menuPass, 5.0);
+    report("continue (leaving the game-over layer) up to the new countdown",
+           millisecondsOf([&] { layer->GameOverContinue(); }), 5.0);
     return 0;
 }

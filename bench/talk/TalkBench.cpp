@@ -11,47 +11,25 @@
 #include "game/talk/MessageManager.h"
 #include "game/talk/TalkLabel.h"
 #include "game/talk/TalkLayer.h"
+#include "support/GameBench.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
-
-using Clock = std::chrono::steady_clock;
-namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int kBenchTalk = 9901;
 
-/// Median in milliseconds of `runs` calls of `work`, each after its own untimed `prepare`.
-double medianMs(int runs, const std::function<void()>& prepare, const std::function<void()>& work) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        prepare();
-        auto start = Clock::now();
-        work();
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
+using gamebench::medianMs;
+using gamebench::report;
 
-void report(const char* what, double value, double target) {
-    std::printf("%-60s %9.4f ms  (target <= %g ms) %s\n", what, value, target,
-                value <= target ? "ok" : "OVER");
-}
-
-void prepareData(const fs::path& folder) {
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setAssetRoot(FENNARU_BENCH_ASSET_DIR);
+/// The game's search paths over the scratch save's asset root, and a 30-line talk in the catalogue.
+void prepareData() {
     std::vector<std::string> folders = GameApplication::assetFolders();
     folders.emplace_back(GameApplication::languageFolder(true));
-    files->setSearchPaths(folders);
-    files->setWritablePath(folder.string());
+    engine::FileUtils::getInstance()->setSearchPaths(folders);
     SqlHelper::getInstance();
     SqlConnection master(DBType::Master);
     for (int line = 1; line <= 30; ++line) {
@@ -93,7 +71,7 @@ void benchTyping(engine::Director& director, engine::Scene& scene, const char* b
     const double frameAlone = medianMs(
         int(ends.size()) * 4, [] {}, [&] { director.drawScene(); });
     label->setVisible(true);
-    std::printf("%-60s %9.4f ms\n", "  of which the frame without the label", frameAlone);
+    gamebench::note("  of which the frame without the label", frameAlone);
 
     const long rendersBefore = label->getRenderCount();
     const double same = medianMs(
@@ -102,7 +80,7 @@ void benchTyping(engine::Director& director, engine::Scene& scene, const char* b
             label->setString(label->getString());
             label->renderedImage();
         });
-    std::printf("%-60s %9.4f ms  renders added: %ld, fonts opened while typing: %zu\n",
+    std::printf("%-62s %11.5f ms  renders added: %ld, fonts opened while typing: %zu\n",
                 "setting the same prefix again", same, label->getRenderCount() - rendersBefore,
                 engine::FontLibrary::getInstance()->openedCount() - fontsBefore);
     label->removeFromParent();
@@ -173,13 +151,14 @@ void benchMessages(engine::Scene& scene) {
 } // namespace
 
 int main() {
-    const fs::path folder = fs::temp_directory_path() / "fennaru-bench-talk";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const gamebench::ScratchSave save("fennaru-bench-talk");
+    if (!save.ready()) {
+        return 1;
+    }
     GameApplication app;
     app.setPosAdjust(1.0f);
     app.setIsJapanese(true);
-    prepareData(folder);
+    prepareData();
 
     auto platform = engine::HeadlessPlatform::create(640, 1136);
     if (!platform) {
@@ -199,6 +178,5 @@ int main() {
 
     engine::Director::destroyInstance();
     platform.reset();
-    fs::remove_all(folder);
     return 0;
 }
