@@ -29,7 +29,6 @@
 
 namespace {
 
-constexpr const char* kFont = "PixelMplus12-Bold.ttf";
 constexpr float kRiseEnd = 83.5f;
 constexpr float kEndTime = 88.5f;
 /// Seconds per speed step of the backdrop.
@@ -121,7 +120,7 @@ bool EndingScene::init() {
 }
 
 engine::Label* EndingScene::addRollLabel(const std::string& text, float fontSize, int outline, int hits) {
-    engine::Label* label = engine::Label::createWithTTF(text, kFont, fontSize);
+    engine::Label* label = engine::Label::createWithTTF(text, UiSupport::kFont, fontSize);
     if (!label) {
         return nullptr;
     }

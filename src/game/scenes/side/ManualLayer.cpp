@@ -14,7 +14,6 @@
 namespace {
 
 constexpr engine::Color4B kVeilColour{0, 16, 0, 240};
-constexpr const char* kFont = "PixelMplus12-Bold.ttf";
 constexpr float kPanelHeightShare = 0.75f;
 constexpr float kFrameInset = 30.0f;
 constexpr float kMargin = 10.0f;
@@ -77,7 +76,7 @@ TZButton* makeButton(const char* name, const char* normal, const char* pressed) 
 }
 
 engine::Label* makeLabel(const char* name, float size) {
-    engine::Label* label = engine::Label::createWithTTF("", kFont, size);
+    engine::Label* label = engine::Label::createWithTTF("", UiSupport::kFont, size);
     if (label) {
         label->setName(name);
     }

@@ -18,7 +18,6 @@
 namespace {
 
 constexpr engine::Color4B kBackgroundColour{0, 16, 0, 255};
-constexpr const char* kFont = "PixelMplus12-Bold.ttf";
 constexpr float kTitleSize = 38.0f;
 constexpr float kButtonTitleSize = 28.0f;
 /// The three long names take a smaller title so they fit the button.
@@ -88,8 +87,8 @@ void MusicListScene::addBackButton() {
 
 void MusicListScene::addTitle() {
     const engine::Size win = UiSupport::winSize();
-    engine::Label* title = engine::Label::createWithTTF(LocalizedString("MUSICPLAYER_TITLE", ""), kFont,
-                                                        kTitleSize * UiSupport::layoutFactor());
+    engine::Label* title = engine::Label::createWithTTF(
+        LocalizedString("MUSICPLAYER_TITLE", ""), UiSupport::kFont, kTitleSize * UiSupport::layoutFactor());
     if (!title) {
         return;
     }
@@ -137,7 +136,7 @@ void MusicListScene::addTrackButton(const TrackCell& cell) {
     button->setContentSize(engine::Size(kButtonWidthShare * win.width, kButtonHeightShare * win.height));
     button->setAnchorPoint({0.5f, 0.5f});
     button->setTouchEnabled(true);
-    button->setTitleFontName(kFont);
+    button->setTitleFontName(UiSupport::kFont);
     button->setTitleFontSize((hasSmallTitle(cell.key) ? kSmallButtonTitleSize : kButtonTitleSize) * a);
     button->setTitleText(LocalizedString(cell.key, ""));
     const float x = cell.right ? 3.0f * win.width / 4.0f : win.width / 4.0f;

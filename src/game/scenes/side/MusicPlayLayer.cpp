@@ -14,7 +14,6 @@
 namespace {
 
 constexpr engine::Color4B kVeilColour{0, 16, 0, 240};
-constexpr const char* kFont = "PixelMplus12-Bold.ttf";
 constexpr const char* kPlayPicture = "music_play.png";
 constexpr const char* kPausePicture = "music_pause.png";
 constexpr float kPanelHeightShare = 0.5f;
@@ -97,8 +96,8 @@ void MusicPlayLayer::show(int track) {
         panel_->addChild(frame);
     }
 
-    if ((titleLabel_ =
-             engine::Label::createWithTTF(LocalizedString("MUSICPLAYER_TITLE", ""), kFont, kTitleSize * a))) {
+    if ((titleLabel_ = engine::Label::createWithTTF(LocalizedString("MUSICPLAYER_TITLE", ""),
+                                                    UiSupport::kFont, kTitleSize * a))) {
         titleLabel_->setName("title");
         titleLabel_->setAnchorPoint({0.5f, 1.0f});
         titleLabel_->setPosition(0.0f, frameSize.height / 2.0f - 3.0f * margin_);
@@ -120,7 +119,7 @@ void MusicPlayLayer::show(int track) {
     ENGINE_LOG_DEBUG("music", "Music Name: %s", trackName_.c_str());
     ENGINE_LOG_DEBUG("music", "Music Key: %s", trackFile_.c_str());
 
-    if (auto* name = engine::Label::createWithTTF(trackName_, kFont, kNameSize * a)) {
+    if (auto* name = engine::Label::createWithTTF(trackName_, UiSupport::kFont, kNameSize * a)) {
         name->setName("trackName");
         name->setPosition(0.0f, frameSize.height / 5.0f);
         panel_->addChild(name);
