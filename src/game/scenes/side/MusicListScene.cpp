@@ -93,7 +93,9 @@ void MusicListScene::addTitle() {
         return;
     }
     title->setName("title");
-    title->setPosition(win.width / 2.0f, win.height - 1.5f * title->getContentSize().height);
+    // The font size stands for the title's own height: the stand-in font's line is taller than the
+    // pixel font's, and measured by its label the title would sink under the first row of buttons.
+    title->setPosition(win.width / 2.0f, win.height - 1.5f * title->getFontSize());
     addChild(title);
 }
 
